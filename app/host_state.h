@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+// Process-wide state shared by start-up, the main loop, the window procedure,
+// the password code and the scene. Touched on the one thread only.
+
+enum RunMode : int { configure = 0, saver = 1, preview = 2, changePassword = 3 };
+
+typedef BOOL(WINAPI* VerifyPasswordRoutine)(HWND window);
+
+extern RunMode runMode;
+extern bool interactive;
+extern bool usePassword;
+extern bool isWindowsNT;
+extern bool passwordAccepted;
+extern bool passwordRoutineLoaded;
+extern HMODULE passwordModule;
+extern VerifyPasswordRoutine verifyPassword;
+extern HWND mainWindow;
+extern HDC windowDC;
+extern HGLRC glContext;
+extern RECT clientRect;
+extern int screenWidth;
+extern int screenHeight;
+extern HANDLE processHandle;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cloud/arm_spec.h"
+#include "cloud/band_slot.h"
+#include "cloud/particle.h"
+#include "core/colour.h"
+
+// One whole disc: owns the particle array and the band table of the latest
+// generation. Particles 0 .. particleCount-1 are initialised, in generation
+// order (arms, bands inner to outer, halo).
+class ParticleCloud {
+public:
+    static constexpr int bandSlotCount = 20;
+
+    BandSlot bandSlots[bandSlotCount];
+    float driftRate;
+    float radius;
+    float spinRate;
+    Particle* particles;
+    int capacity;
+    int particleCount;
+
+    // Seeds the shared random source from the clock.
+    ParticleCloud();
+    ParticleCloud(const ParticleCloud&) = delete;
+    ParticleCloud& operator=(const ParticleCloud&) = delete;
+    virtual ~ParticleCloud();
+
+    // Replaces the array with a new random disc of up to `capacity` particles.
+    void generate(float radius_, float spinRate_, float driftRate_, int capacity_);
+    void advance(float elapsedMs);
+    void draw();
+
+    // The three draws of the shared random sequence, one value each.
+    float randomUniform(float x);
+    int randomInteger(int n);
+    float randomSpread(float x);
+
+    void buildArms(int armCount, ArmSpec spec);
+    void buildBand(BandSlot band);
+    void buildHalo(int haloCount);
+    Colour pickColour();
+
+private:
+    // Appends one particle unless the array is full; false once it is.
+    bool append(Vector3 orbit, Colour colour, float particleDriftRate, float particleSpinRate);
+    void replaceArray(int newCapacity);
+};
+
+extern ParticleCloud theCloud;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds between frames, from the system's millisecond counter.
+// Intervals are taken from the 32-bit counter by modulo-2^32 subtraction, so
+// they stay exact to the millisecond at any uptime and across the wrap.
+class FrameTimer {
+public:
+    FrameTimer();
+    FrameTimer(const FrameTimer&) = delete;
+    FrameTimer& operator=(const FrameTimer&) = delete;
+    virtual ~FrameTimer();
+
+    // Milliseconds since the last tick, without starting a new interval; 0 while paused.
+    float sinceLastTick() const;
+    // Ends the current interval and returns it; 0 while paused.
+    float tick();
+    // Resuming (false) restarts the interval, so paused time never reaches the caller.
+    void setPaused(bool pause);
+    void setAveraging(bool on);
+
+    float creationTime() const;
+    float readClock() const;
+    int timerPeriod() const { return periodMs; }
+    float averageSecondsPerTick() const { return averageSeconds; }
+
+private:
+    bool paused;
+    int periodMs;
+    bool averaging;
+    std::uint32_t averageStart;
+    float lastInterval;
+    std::uint32_t createdAt;
+    std::uint32_t currentTime;
+    std::uint32_t lastTime;
+    float averageSeconds;
+    int tickCount;
+};
+
+extern FrameTimer theTimer;

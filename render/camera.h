@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/vector3.h"
+
+// Projection and view transform. Each operation leaves the matrix it built on
+// top of its stack with a saved copy beneath it (the stacks stay two deep).
+class Camera {
+public:
+    Vector3 position;
+    Vector3 targetPoint;
+    Vector3 angles;
+    float followDistance;
+    int viewMode;
+    Vector3 (*targetSource)();
+
+    Camera();
+    virtual ~Camera() = default;
+
+    // Viewport and a fixed 90-degree frustum; leaves GL_MODELVIEW current.
+    void setProjection(int width, int height);
+    void setTarget(Vector3 target);
+    void setPosition(Vector3 newPosition);
+    // Modes above 20 are ignored.
+    void setViewMode(int mode);
+    void setAngles(Vector3 newAngles);
+    void setDistance(float distance);
+    void setTargetSource(Vector3 (*source)());
+    // Rebuilds the modelview matrix: translation by the distance, and in mode 5
+    // the rotations about Z, X and Y.
+    void applyView();
+};
+
+extern Camera theCamera;
