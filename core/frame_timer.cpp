@@ -1,1 +1,95 @@
-// placeholder
+#include "core/frame_timer.h"
+
+#include <windows.h>
+// mmsystem.h needs the base types of windows.h first.
+#include <mmsystem.h>
+
+namespace {
+
+constexpr int finestPeriodMs = 1;
+constexpr int coarsestPeriodMs = 99;
+
+std::uint32_t readCounter() {
+    return static_cast<std::uint32_t>(timeGetTime());
+}
+
+// Milliseconds from `from` to `to` on the wrapping 32-bit counter.
+float span(std::uint32_t from, std::uint32_t to) {
+    return static_cast<float>(static_cast<std::uint32_t>(to - from));
+}
+
+}  // namespace
+
+FrameTimer::FrameTimer()
+    : paused(false),
+      periodMs(-1),
+      averaging(false),
+      averageStart(0),
+      lastInterval(0.0f),
+      createdAt(0),
+      currentTime(0),
+      lastTime(0),
+      averageSeconds(0.0f),
+      tickCount(0) {
+    // The finest period granted keeps readings accurate to the millisecond.
+    for (int period = finestPeriodMs; period <= coarsestPeriodMs; ++period) {
+        if (timeBeginPeriod(static_cast<UINT>(period)) == TIMERR_NOERROR) {
+            periodMs = period;
+            break;
+        }
+    }
+    // Read only after the probe, so the first interval runs at the granted resolution.
+    createdAt = readCounter();
+    lastTime = createdAt;
+}
+
+FrameTimer::~FrameTimer() {
+    // Also -1 when nothing was granted; the system refuses that harmlessly.
+    timeEndPeriod(static_cast<UINT>(periodMs));
+}
+
+float FrameTimer::sinceLastTick() const {
+    if (paused) return 0.0f;
+    return span(lastTime, readCounter());
+}
+
+float FrameTimer::tick() {
+    if (paused) return 0.0f;
+    currentTime = readCounter();
+    lastInterval = span(lastTime, currentTime);
+    lastTime = currentTime;
+    if (averaging) {
+        ++tickCount;
+        averageSeconds =
+            (span(averageStart, currentTime) / 1000.0f) / static_cast<float>(tickCount);
+    }
+    return lastInterval;
+}
+
+void FrameTimer::setPaused(bool pause) {
+    paused = pause;
+    if (pause) return;
+    const std::uint32_t reading = readCounter();
+    // The span since the last tick stays out of the average.
+    averageStart += static_cast<std::uint32_t>(reading - currentTime);
+    currentTime = reading;
+    lastTime = reading;
+}
+
+void FrameTimer::setAveraging(bool on) {
+    averaging = on;
+    if (on) {
+        averageStart = readCounter();
+    } else {
+        averageSeconds = 0.0f;
+        tickCount = 0;
+    }
+}
+
+float FrameTimer::creationTime() const {
+    return static_cast<float>(createdAt);
+}
+
+float FrameTimer::readClock() const {
+    return static_cast<float>(readCounter());
+}
