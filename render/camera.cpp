@@ -1,1 +1,88 @@
-// placeholder
+#include "render/camera.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double fieldOfViewDegrees = 90.0;
+constexpr double nearPlane = 0.7;
+constexpr double farPlane = 250.0;
+
+}  // namespace
+
+// The vectors start zeroed.
+Camera::Camera() : followDistance(0.0f) {
+    targetSource = nullptr;
+    position.set(0.0f, 0.0f, 40.0f);
+    viewMode = 0;
+}
+
+void Camera::setProjection(int width, int height) {
+    // A minimised window has no aspect ratio; keep the last projection until it is restored.
+    if (height == 0) return;
+
+    glViewport(0, 0, width, height);
+    const double aspect = static_cast<double>(width) / static_cast<double>(height);
+    glMatrixMode(GL_PROJECTION);
+    // Drops the copy the previous call left on top, so the stack stays two deep.
+    glPopMatrix();
+    glLoadIdentity();
+    const double s = std::sin(fieldOfViewDegrees / 2.0 * pi / 180.0);
+    glFrustum(-s, s, -s / aspect, s / aspect, nearPlane, farPlane);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void Camera::setTarget(Vector3 target) {
+    targetPoint = target;
+}
+
+void Camera::setPosition(Vector3 newPosition) {
+    position = newPosition;
+}
+
+void Camera::setViewMode(int mode) {
+    if (mode <= 20) viewMode = mode;
+}
+
+void Camera::setAngles(Vector3 newAngles) {
+    angles = newAngles;
+}
+
+void Camera::setDistance(float distance) {
+    position.z = distance;
+}
+
+void Camera::setTargetSource(Vector3 (*source)()) {
+    targetSource = source;
+}
+
+void Camera::applyView() {
+    switch (viewMode) {
+        case 1:
+            if (targetSource != nullptr) targetPoint = targetSource();
+            position.z = followDistance;
+            break;
+        case 3:
+        case 5:
+            if (targetSource != nullptr) targetPoint = targetSource();
+            break;
+        default:
+            break;
+    }
+
+    // Drops the working copy the last frame's drawing changed; the saved view is beneath.
+    glPopMatrix();
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -position.z);
+    if (viewMode == 5) {
+        glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
+        glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
+        glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
+    }
+    // Saved copy beneath, for drawing code to return to with a pop and a push.
+    glPushMatrix();
+}
