@@ -1,1 +1,93 @@
-// placeholder
+#include "render/scene.h"
+
+#include <windows.h>
+// windows.h first: the Windows GL header needs its declarations.
+#include <GL/gl.h>
+
+#include "app/host_state.h"
+#include "cloud/particle_cloud.h"
+#include "core/random.h"
+#include "render/camera.h"
+
+// startTarget, startPosition and viewAngles are defined with the global
+// objects, whose construction order they share.
+HeldKeys heldKeys = {0, 0, 0, 0, 0, 0, 0, 0};
+float viewDistance = startDistance;
+const float zoomRate = 0.03f;
+const float turnRate = 0.03f;
+const float regenPeriod = 120000.0f;
+const float frameInterval = 22.2f;
+float regenElapsed = 0.0f;
+
+namespace {
+
+constexpr float firstRadius = 50.0f;
+constexpr float laterRadius = 60.0f;
+constexpr float cloudSpinRate = 0.005f;
+constexpr float cloudDriftRate = 0.005f;
+constexpr int cloudCapacity = 2000;
+constexpr float nearestDistance = 5.0f;
+
+}  // namespace
+
+void initScene(int width, int height) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glShadeModel(GL_SMOOTH);
+    glFrontFace(GL_CCW);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    // Linear fog to black, the clear colour, fades the far side of the disc.
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+    glFogf(GL_FOG_START, 130.0f);
+    glFogf(GL_FOG_END, 230.0f);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+    glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
+
+    theCamera.setProjection(width, height);
+    theCamera.setTarget(startTarget);
+    theCamera.setPosition(startPosition);
+    theCamera.setViewMode(5);
+
+    // The first disc comes from the seed the cloud took at construction;
+    // the fresh seed governs every later one.
+    theCloud.generate(firstRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+    randomSeedFromClock();
+}
+
+void updateScene(float elapsedMs) {
+    regenElapsed += elapsedMs;
+    // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
+    if (!(regenElapsed < regenPeriod)) {
+        theCloud.generate(laterRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+        regenElapsed = 0.0f;
+    }
+    theCloud.advance(elapsedMs);
+
+    const float turn = turnRate * elapsedMs;
+    const float zoom = zoomRate * elapsedMs;
+    if (heldKeys.up == 1) viewAngles.x -= turn;
+    if (heldKeys.down == 1) viewAngles.x += turn;
+    if (heldKeys.left == 1) viewAngles.y += turn;
+    if (heldKeys.right == 1) viewAngles.y -= turn;
+    if (heldKeys.plus == 1) viewDistance -= zoom;
+    if (heldKeys.enter == 1) viewDistance += zoom;
+    if (heldKeys.pageUp == 1) viewAngles.z -= turn;
+    if (heldKeys.home == 1) viewAngles.z += turn;
+
+    if (viewDistance < nearestDistance) viewDistance = nearestDistance;
+}
+
+void renderFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    theCamera.setAngles(viewAngles);
+    theCamera.setDistance(viewDistance);
+    // Leaves the view matrix with a saved copy beneath, which each particle returns to.
+    theCamera.applyView();
+    theCloud.draw();
+    glFinish();
+    SwapBuffers(windowDC);
+}

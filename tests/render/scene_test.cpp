@@ -1,0 +1,262 @@
+#include "render/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/host_state.h"
+#include "cloud/particle_cloud.h"
+#include "core/random.h"
+#include "render/camera.h"
+#include "tests/gl/recording_gl.h"
+#include "tests/win32/win32_script.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string call(const char* name, std::initializer_list<GLenum> args) {
+    std::string out = std::string(name) + "(";
+    bool first = true;
+    for (GLenum a : args) {
+        if (!first) out += ", ";
+        out += std::to_string(a);
+        first = false;
+    }
+    return out + ")";
+}
+
+// The particles' state, for comparing a cloud with a reference made the same way.
+struct Snapshot {
+    float radius;
+    int capacity;
+    std::vector<float> values;
+    bool operator==(const Snapshot& o) const {
+        return radius == o.radius && capacity == o.capacity && values == o.values;
+    }
+};
+
+Snapshot snapshot(const ParticleCloud& cloud) {
+    Snapshot s{cloud.radius, cloud.capacity, {}};
+    for (int i = 0; i < cloud.particleCount; ++i) {
+        const Particle& p = cloud.particles[i];
+        s.values.insert(s.values.end(), {float(p.lifeState), p.orbit.x, p.orbit.y, p.orbit.z,
+                                         p.driftRate, p.spinSpeed, p.colour.red});
+    }
+    return s;
+}
+
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        glrec::reset();
+        win32script::reset();
+        heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
+        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+        viewDistance = startDistance;
+        regenElapsed = 0.0f;
+        windowDC = nullptr;
+        theCloud.radius = -1.0f;  // marks "not regenerated"
+    }
+};
+
+TEST_F(SceneTest, ConstantsAndStartView) {
+    EXPECT_EQ(viewDistance, 100.0f);
+    EXPECT_EQ(zoomRate, 0.03f);
+    EXPECT_EQ(turnRate, 0.03f);
+    EXPECT_EQ(regenPeriod, 120000.0f);
+    EXPECT_EQ(frameInterval, 22.2f);
+    EXPECT_EQ(startTarget, Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(startPosition, Vector3(0.0f, 0.0f, 50.0f));
+}
+
+TEST_F(SceneTest, InitSceneSetsFixedStateThenCameraThenFirstCloud) {
+    randomSeed(4242);
+    initScene(800, 600);
+    const Texts expected = {
+        "glClearColor(0, 0, 0, 0)",
+        "glClearDepth(1)",
+        call("glShadeModel", {GL_SMOOTH}),
+        call("glFrontFace", {GL_CCW}),
+        call("glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}),
+        call("glEnable", {GL_BLEND}),
+        call("glEnable", {GL_FOG}),
+        call("glFogi", {GL_FOG_MODE, GL_LINEAR}),
+        call("glFogf", {GL_FOG_DENSITY, 1}),
+        call("glFogf", {GL_FOG_START, 130}),
+        call("glFogf", {GL_FOG_END, 230}),
+        call("glEnable", {GL_POINT_SMOOTH}),
+        call("glHint", {GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST}),
+        call("glHint", {GL_POINT_SMOOTH_HINT, GL_FASTEST}),
+        "glViewport(0, 0, 800, 600)",
+        call("glMatrixMode", {GL_PROJECTION}),
+        "glPopMatrix()",
+        "glLoadIdentity()",
+        "glFrustum(-0.707106781, 0.707106781, -0.530330086, 0.530330086, 0.7, 250)",
+        "glPushMatrix()",
+        call("glMatrixMode", {GL_MODELVIEW}),
+    };
+    EXPECT_EQ(glrec::texts(), expected);
+    EXPECT_EQ(theCamera.targetPoint, startTarget);
+    EXPECT_EQ(theCamera.position, startPosition);
+    EXPECT_EQ(theCamera.viewMode, 5);
+    EXPECT_EQ(theCloud.spinRate, 0.005f);
+    EXPECT_EQ(theCloud.driftRate, 0.005f);
+    EXPECT_GT(theCloud.particleCount, 0);
+}
+
+TEST_F(SceneTest, FirstCloudComesFromTheOldSeedThenTheSourceIsReseededFromTheClock) {
+    ParticleCloud reference;
+    randomSeed(4242);
+    reference.generate(50.0f, 0.005f, 0.005f, 2000);
+
+    randomSeed(4242);
+    const std::time_t before = std::time(nullptr);
+    initScene(640, 480);
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(snapshot(theCloud), snapshot(reference));
+    EXPECT_EQ(theCloud.capacity, 2000);
+
+    const int next = randomNext();
+    bool fromClock = false;
+    for (std::time_t t = before; t <= after; ++t) {
+        randomSeed(static_cast<std::uint32_t>(t));
+        fromClock = fromClock || randomNext() == next;
+    }
+    EXPECT_TRUE(fromClock);
+}
+
+TEST_F(SceneTest, RegeneratesOnceThePeriodIsUsedUp) {
+    struct Case {
+        const char* name;
+        float accumulated;
+        float elapsed;
+        bool regenerates;
+        float accumulatedAfter;
+    };
+    const Case cases[] = {
+        {"just short", 0.0f, 119999.0f, false, 119999.0f},
+        {"exactly the period", 0.0f, 120000.0f, true, 0.0f},
+        {"reaching it by steps", 119999.0f, 1.0f, true, 0.0f},
+        {"after Insert, even with 0 ms", regenPeriod, 0.0f, true, 0.0f},
+        {"excess dropped", 119000.0f, 5000.0f, true, 0.0f},
+        {"nothing elapsed", 500.0f, 0.0f, false, 500.0f},
+    };
+    for (const Case& c : cases) {
+        theCloud.radius = -1.0f;
+        regenElapsed = c.accumulated;
+        updateScene(c.elapsed);
+        EXPECT_EQ(theCloud.radius, c.regenerates ? 60.0f : -1.0f) << c.name;
+        EXPECT_EQ(regenElapsed, c.accumulatedAfter) << c.name;
+    }
+}
+
+TEST_F(SceneTest, ANewCloudIsAdvancedByTheSameElapsedTime) {
+    ParticleCloud reference;
+    randomSeed(99);
+    reference.generate(60.0f, 0.005f, 0.005f, 2000);
+    reference.advance(400.0f);
+
+    randomSeed(99);
+    regenElapsed = regenPeriod - 1.0f;
+    updateScene(400.0f);
+    EXPECT_EQ(snapshot(theCloud), snapshot(reference));
+}
+
+TEST_F(SceneTest, HeldKeysTurnAndZoom) {
+    // 10 ms at 0.03 per ms.
+    const float d = 0.03f * 10.0f;
+    struct Case {
+        const char* name;
+        HeldKeys keys;  // up, down, pageUp, home, left, right, plus, enter
+        Vector3 angles;
+        float distance;
+    };
+    const Case cases[] = {
+        {"up", {1, 0, 0, 0, 0, 0, 0, 0}, {50.0f - d, 0.0f, 0.0f}, 100.0f},
+        {"down", {0, 1, 0, 0, 0, 0, 0, 0}, {50.0f + d, 0.0f, 0.0f}, 100.0f},
+        {"pageUp", {0, 0, 1, 0, 0, 0, 0, 0}, {50.0f, 0.0f, -d}, 100.0f},
+        {"home", {0, 0, 0, 1, 0, 0, 0, 0}, {50.0f, 0.0f, d}, 100.0f},
+        {"left", {0, 0, 0, 0, 1, 0, 0, 0}, {50.0f, d, 0.0f}, 100.0f},
+        {"right", {0, 0, 0, 0, 0, 1, 0, 0}, {50.0f, -d, 0.0f}, 100.0f},
+        {"plus", {0, 0, 0, 0, 0, 0, 1, 0}, {50.0f, 0.0f, 0.0f}, 100.0f - d},
+        {"enter", {0, 0, 0, 0, 0, 0, 0, 1}, {50.0f, 0.0f, 0.0f}, 100.0f + d},
+        {"opposites cancel", {1, 1, 1, 1, 1, 1, 1, 1}, {50.0f, 0.0f, 0.0f}, 100.0f},
+        {"only 1 counts as held", {2, 0, 0, 0, 0xFF, 0, 0, 0}, {50.0f, 0.0f, 0.0f}, 100.0f},
+    };
+    for (const Case& c : cases) {
+        heldKeys = c.keys;
+        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+        viewDistance = startDistance;
+        updateScene(10.0f);
+        EXPECT_NEAR(viewAngles.x, c.angles.x, 1e-4f) << c.name;
+        EXPECT_NEAR(viewAngles.y, c.angles.y, 1e-6f) << c.name;
+        EXPECT_NEAR(viewAngles.z, c.angles.z, 1e-6f) << c.name;
+        EXPECT_NEAR(viewDistance, c.distance, 1e-4f) << c.name;
+
+        // No time, no movement.
+        const Vector3 angles = viewAngles;
+        const float distance = viewDistance;
+        updateScene(0.0f);
+        EXPECT_EQ(viewAngles, angles) << c.name;
+        EXPECT_EQ(viewDistance, distance) << c.name;
+    }
+}
+
+TEST_F(SceneTest, ZoomStopsAtFiveButNotOutwards) {
+    heldKeys.plus = 1;
+    viewDistance = 6.0f;
+    updateScene(100.0f);  // would reach 3
+    EXPECT_EQ(viewDistance, 5.0f);
+    updateScene(1000.0f);
+    EXPECT_EQ(viewDistance, 5.0f);
+
+    heldKeys.plus = 0;
+    heldKeys.enter = 1;
+    updateScene(100.0f);
+    EXPECT_FLOAT_EQ(viewDistance, 8.0f);
+    viewDistance = 1.0e6f;
+    updateScene(1000.0f);
+    EXPECT_FLOAT_EQ(viewDistance, 1.00003e6f);
+}
+
+TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
+    theCamera.setProjection(800, 600);
+    theCamera.setViewMode(5);
+    randomSeed(7);
+    theCloud.generate(50.0f, 0.005f, 0.005f, 20);
+    ASSERT_GT(theCloud.particleCount, 0);
+    glrec::clear();
+    theCloud.draw();
+    const Texts particles = glrec::texts();
+    ASSERT_FALSE(particles.empty());
+
+    viewAngles = Vector3(12.5f, -30.0f, 7.0f);
+    viewDistance = 80.0f;
+    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
+    glrec::clear();
+    win32script::clearCalls();
+    renderFrame();
+
+    Texts expected = {
+        call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
+        "glPopMatrix()",
+        "glLoadIdentity()",
+        "glTranslatef(0, 0, -80)",
+        "glRotatef(7, 0, 0, 1)",
+        "glRotatef(12.5, 1, 0, 0)",
+        "glRotatef(-30, 0, 1, 0)",
+        "glPushMatrix()",
+    };
+    expected.insert(expected.end(), particles.begin(), particles.end());
+    expected.push_back("glFinish()");
+    EXPECT_EQ(glrec::texts(), expected);
+    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
+    EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
+}
+
+}  // namespace
