@@ -33,6 +33,7 @@ void ParticleCloud::generate(float radius_, float spinRate_, float driftRate_, i
     spec.elevationSpread = armElevationSpread;
     spec.particlesPerArm = armShare / armCount;
     buildArms(armCount, spec);
+    const int afterArms = particleCount;
 
     for (BandSlot& slot : bandSlots) {
         slot.radialSpan = 0.0f;
@@ -51,8 +52,12 @@ void ParticleCloud::generate(float radius_, float spinRate_, float driftRate_, i
         bandSlots[i].spinRate = spinRate + randomSpread(spinRate);
     }
     for (int i = 0; i < bandCount; ++i) buildBand(bandSlots[i]);
+    const int afterBands = particleCount;
 
     buildHalo(haloShare);
+
+    layout = CloudLayout{armCount,   bandCount,  armTenths,  bandTenths, haloTenths,
+                         afterArms, afterBands - afterArms, particleCount - afterBands};
 }
 
 // Each arm takes particlesPerArm + 1 particles along an Archimedean spiral

@@ -5,6 +5,19 @@
 #include "cloud/particle.h"
 #include "core/colour.h"
 
+// What the latest generation chose, for tools and tests; nothing draws from it.
+struct CloudLayout {
+    int armCount = 0;
+    int bandCount = 0;
+    int armTenths = 0;
+    int bandTenths = 0;
+    int haloTenths = 0;
+    // Particles each population actually got (a full array cuts the later ones short).
+    int armParticles = 0;
+    int bandParticles = 0;
+    int haloParticles = 0;
+};
+
 // One whole disc: owns the particle array and the band table of the latest
 // generation. Particles 0 .. particleCount-1 are initialised, in generation
 // order (arms, bands inner to outer, halo).
@@ -19,6 +32,7 @@ public:
     Particle* particles;
     int capacity;
     int particleCount;
+    CloudLayout layout;
 
     // Seeds the shared random source from the clock.
     ParticleCloud();

@@ -1,1 +1,152 @@
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cloud/particle_cloud.h"
+#include "core/random.h"
+#include "recording_gl.h"
+
+// Array allocations of this test binary pass through here, so a test can
+// watch their order and make one fail.
+namespace {
+bool watchArrays = false;
+bool failNextArray = false;
+std::vector<std::string> arrayEvents;
+
+void* allocateArray(std::size_t size, bool mayFail) {
+    if (watchArrays) arrayEvents.push_back("new[]");
+    if (mayFail && failNextArray) {
+        failNextArray = false;
+        return nullptr;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+void* operator new[](std::size_t size) {
+    if (void* p = allocateArray(size, false)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateArray(size, true);
+}
+void operator delete[](void* p) noexcept {
+    if (watchArrays && p != nullptr) arrayEvents.push_back("delete[]");
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
+
+namespace {
+
+int glCallsNamed(const char* name) {
+    int n = 0;
+    for (const glrec::Call& c : glrec::calls()) n += c.name == name;
+    return n;
+}
+
+TEST(ParticleCloud, ConstructedCloudVisitsNothing) {
+    ParticleCloud cloud;
+    EXPECT_EQ(cloud.capacity, 1);
+    EXPECT_EQ(cloud.particleCount, 0);
+    cloud.advance(1000.0f);
+    EXPECT_EQ(cloud.particles[0].getLifeState(), Live);  // a radius-0 particle would go out
+    glrec::reset();
+    cloud.draw();
+    EXPECT_TRUE(glrec::calls().empty());
+}
+
+TEST(ParticleCloud, RegenerationReleasesTheOldArrayFirst) {
+    ParticleCloud cloud;
+    randomSeed(3);
+    cloud.generate(50, 0.005f, 0.005f, 100);
+    arrayEvents.clear();
+    watchArrays = true;
+    cloud.generate(60, 0.005f, 0.005f, 200);
+    watchArrays = false;
+    EXPECT_EQ(arrayEvents, (std::vector<std::string>{"delete[]", "new[]"}));
+    EXPECT_EQ(cloud.capacity, 200);
+    EXPECT_EQ(cloud.radius, 60.0f);
+}
+
+TEST(ParticleCloud, FailedAllocationLeavesAnEmptyCloud) {
+    ParticleCloud cloud;
+    randomSeed(3);
+    cloud.generate(50, 0.005f, 0.005f, 2000);
+    failNextArray = true;
+    cloud.generate(60, 0.005f, 0.005f, 2000);
+    EXPECT_EQ(cloud.particles, nullptr);
+    EXPECT_EQ(cloud.capacity, 0);
+    EXPECT_EQ(cloud.particleCount, 0);
+    cloud.advance(10.0f);
+    glrec::reset();
+    cloud.draw();
+    EXPECT_TRUE(glrec::calls().empty());
+    // and the next generation recovers
+    cloud.generate(60, 0.005f, 0.005f, 50);
+    EXPECT_EQ(cloud.capacity, 50);
+    EXPECT_GT(cloud.particleCount, 0);
+}
+
+TEST(ParticleCloud, NegativeCapacityIsAnEmptyArray) {
+    ParticleCloud cloud;
+    cloud.generate(50, 0.005f, 0.005f, -5);
+    EXPECT_EQ(cloud.capacity, 0);
+    EXPECT_EQ(cloud.particleCount, 0);
+}
+
+// Finds a seed whose disc leaves some of the array unfilled.
+int seedWithSpareRoom() {
+    ParticleCloud probe;
+    for (int seed = 0;; ++seed) {
+        randomSeed(static_cast<std::uint32_t>(seed));
+        probe.generate(50, 0.005f, 0.005f, 2000);
+        if (probe.particleCount < probe.capacity) return seed;
+    }
+}
+
+TEST(ParticleCloud, AdvanceAndDrawVisitOnlyTheInitialisedParticles) {
+    ParticleCloud cloud;
+    randomSeed(static_cast<std::uint32_t>(seedWithSpareRoom()));
+    cloud.generate(50, 0.005f, 0.005f, 2000);
+    ASSERT_LT(cloud.particleCount, cloud.capacity);
+
+    cloud.advance(0.0f);  // retires the arm particles jittered to radius <= 0
+    int live = 0;
+    for (int i = 0; i < cloud.particleCount; ++i) live += cloud.particles[i].getLifeState() == Live;
+    glrec::reset();
+    cloud.draw();
+    EXPECT_EQ(glCallsNamed("glRotatef"), live);
+    EXPECT_EQ(glCallsNamed("glPushMatrix"), live);
+    for (int i = cloud.particleCount; i < cloud.capacity; ++i) {
+        // a default particle has radius 0: any advance would have put it out
+        ASSERT_EQ(cloud.particles[i].getLifeState(), Live) << i;
+    }
+}
+
+TEST(ParticleCloud, AllGoneStillKeepsItsCountAndDrawsNothing) {
+    ParticleCloud cloud;
+    randomSeed(11);
+    cloud.generate(50, 0.005f, 0.005f, 2000);
+    const int count = cloud.particleCount;
+    for (int i = 0; i < count; ++i) cloud.particles[i].lifeState = Gone;
+    cloud.advance(1000.0f);
+    EXPECT_EQ(cloud.particleCount, count);
+    glrec::reset();
+    cloud.draw();
+    EXPECT_TRUE(glrec::calls().empty());
+}
+
+TEST(ParticleCloud, DrawLeavesTheModelviewStackAsItFoundIt) {
+    ParticleCloud cloud;
+    randomSeed(5);
+    cloud.generate(50, 0.005f, 0.005f, 300);
+    glrec::reset();
+    glPushMatrix();  // as the camera leaves it: two deep
+    cloud.draw();
+    EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
+}
+
+}  // namespace
