@@ -2,9 +2,15 @@
 // Test control of the native Win32 stand-in: what the platform answers and a
 // log of what the code asked of it.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "windows.h"
 
 namespace win32script {
 
@@ -17,11 +23,152 @@ void useRealClock();
 void refuseTimerPeriods(const std::set<unsigned>& periods);
 void refuseAllTimerPeriods();
 
-// Every call made to the stand-in, in order, as "name(arg,arg)".
+// Every call made to the stand-in, in order, as "name(arg,arg)": numbers in
+// decimal (handles as unsigned numbers), texts in double quotes.
 const std::vector<std::string>& calls();
 void clearCalls();
+// The logged calls of one function only.
+std::vector<std::string> callsTo(const std::string& name);
+
+// One argument as the log prints it.
+struct Arg {
+    std::string text;
+    Arg(const char* value);
+    Arg(const std::string& value) : Arg(value.c_str()) {}
+    Arg(std::nullptr_t) : text("0") {}
+    template <class T, class = std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T> ||
+                                                std::is_pointer_v<T>>>
+    Arg(T value) {
+        if constexpr (std::is_pointer_v<T>) {
+            text = std::to_string(reinterpret_cast<std::uintptr_t>(value));
+        } else if constexpr (std::is_signed_v<T>) {
+            text = std::to_string(static_cast<long long>(value));
+        } else {
+            text = std::to_string(static_cast<unsigned long long>(value));
+        }
+    }
+};
+// A call as calls() logs it: callText("SetPriorityClass", process, 0x80u).
+std::string callText(const char* name, std::initializer_list<Arg> args = {});
+template <class... A>
+std::string call(const char* name, A... args) {
+    return callText(name, {Arg(args)...});
+}
 
 // Puts the whole stand-in back to its start state.
 void reset();
+
+// Calls scripted to fail. All succeed after reset().
+struct Failures {
+    bool registerClass = false;
+    bool createWindow = false;
+    bool choosePixelFormat = false;
+    bool setPixelFormat = false;
+    bool createContext = false;
+    bool makeCurrent = false;
+    bool getWindowRect = false;
+    bool systemDirectory = false;
+};
+Failures& fail();
+
+// The system: GetVersionExA's platform id and the screen size.
+void setPlatform(DWORD platformId);
+void setScreenSize(int width, int height);
+// GetVersionExA's dwOSVersionInfoSize as the caller passed it (0 before any call).
+DWORD versionInfoSizeSeen();
+
+// Windows. A foreign window (a parent, the foreground window) has no
+// procedure; IsWindow holds for it and GetWindowRect gives its rectangle.
+HWND makeForeignWindow(RECT rect);
+void setForegroundWindow(HWND window);
+void setFocusWindow(HWND window);
+// Makes IsWindow false, as if the window had gone, without sending messages.
+void forgetWindow(HWND window);
+
+struct WindowInfo {
+    DWORD exStyle;
+    std::string className;
+    std::string caption;
+    DWORD style;
+    RECT rect;
+    HWND parent;
+    HINSTANCE instance;
+    bool alive;
+    bool invalid;  // needs painting
+};
+// The windows CreateWindowExA made, oldest first.
+std::vector<HWND> createdWindows();
+const WindowInfo& windowInfo(HWND window);
+// The class registered under that name, if any.
+std::optional<WNDCLASSA> registeredClass(const std::string& name);
+// Handles LoadIconA answers for an instance and resource number.
+HICON iconFor(HINSTANCE instance, unsigned resource);
+
+// The message queue of the one thread.
+void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Delivers a message straight to a window's procedure, as SendMessage does.
+LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+bool quitPosted();
+std::size_t postedCount();
+// Runs whenever MsgWaitForMultipleObjectsEx finds the queue empty, with the
+// timeout asked for. Without it a finite wait advances the scripted clock by
+// the timeout and an endless wait on an empty queue throws (the code would
+// hang).
+void onWait(std::function<void(DWORD timeout)> hook);
+
+// Message boxes shown, in order.
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+const std::vector<MessageBoxRecord>& messageBoxes();
+
+// The cursor's display count (0 at start) and the screen-saver-running flag.
+int cursorCount();
+bool screenSaverRunning();
+// The process priority class last set (NORMAL_PRIORITY_CLASS at start).
+DWORD priorityClass();
+
+// The registry value "ScreenSaveUsePassword" under "Control Panel\Desktop".
+struct Registry {
+    bool keyExists = true;
+    std::optional<DWORD> usePassword = 1u;
+};
+Registry& registry();
+// Open registry keys not yet closed.
+int openKeys();
+
+// Modules LoadLibraryA finds, by the exact name it is given, with their routines.
+void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines);
+void setSystemDirectory(const std::string& directory);
+// Modules loaded and not yet freed, by file name.
+std::vector<std::string> loadedModules();
+template <class F>
+FARPROC routine(F* function) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
+// Pixel formats: the descriptors handed to ChoosePixelFormat and SetPixelFormat.
+std::optional<PIXELFORMATDESCRIPTOR> choosePixelFormatRequest();
+std::optional<PIXELFORMATDESCRIPTOR> setPixelFormatRequest();
+// What DescribePixelFormat writes for the chosen format.
+PIXELFORMATDESCRIPTOR describedFormat();
+// The current GL context of the thread (null when none).
+HGLRC currentContext();
+std::set<HGLRC> liveContexts();
+
+// Display modes EnumDisplaySettingsA lists, and the results the following
+// ChangeDisplaySettingsA calls with a record give, in order (then 0).
+struct DisplayMode {
+    DWORD width;
+    DWORD height;
+    DWORD bits;
+};
+void setDisplayModes(const std::vector<DisplayMode>& modes);
+void queueChangeDisplayResults(const std::vector<LONG>& results);
+// The records ChangeDisplaySettingsA was given (a null record is not kept).
+const std::vector<DEVMODEA>& changeDisplayRequests();
 
 }  // namespace win32script

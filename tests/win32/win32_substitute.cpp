@@ -1,5 +1,8 @@
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
 
 #include "mmsystem.h"
 #include "win32_script.h"
@@ -7,12 +10,77 @@
 
 namespace {
 
+using namespace win32script;
+
+// The program's resources hold one icon group, number 101.
+constexpr unsigned programIconGroup = 101;
+
+template <class H>
+H fakeHandle(std::uintptr_t base, std::size_t n) {
+    return reinterpret_cast<H>(base + 0x10 * (n + 1));
+}
+
+struct Window {
+    WindowInfo info;
+    WNDPROC proc;
+    HDC dc;
+    bool visible;
+};
+
+struct Module {
+    std::string fileName;
+    std::map<std::string, FARPROC> routines;
+    int loads = 0;
+};
+
 struct State {
     bool scriptedClock = false;
     std::uint32_t clockMs = 0;
     bool refuseAll = false;
     std::set<unsigned> refusedPeriods;
     std::vector<std::string> calls;
+
+    Failures failures;
+    DWORD platformId = VER_PLATFORM_WIN32_WINDOWS;
+    DWORD versionSizeSeen = 0;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+
+    struct Class {
+        WNDCLASSA windowClass;
+        std::string name;
+    };
+    std::map<std::string, Class> classes;
+    std::map<HWND, Window> windows;
+    std::vector<HWND> created;
+    std::size_t handleCount = 0;
+    HWND foreground = nullptr;
+    HWND focus = nullptr;
+
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quitCode = 0;
+    std::function<void(DWORD)> waitHook;
+
+    std::vector<MessageBoxRecord> messageBoxes;
+    int cursorCount = 0;
+    BOOL screenSaverRunning = FALSE;
+    DWORD priorityClass = NORMAL_PRIORITY_CLASS;
+
+    Registry registry;
+    int openKeys = 0;
+    std::string systemDirectory = "C:\\WINDOWS\\SYSTEM";
+    std::vector<Module> modules;
+
+    std::optional<PIXELFORMATDESCRIPTOR> chooseRequest;
+    std::optional<PIXELFORMATDESCRIPTOR> setRequest;
+    HGLRC current = nullptr;
+    std::set<HGLRC> contexts;
+    std::size_t contextCount = 0;
+
+    std::vector<DisplayMode> displayModes;
+    std::deque<LONG> changeResults;
+    std::vector<DEVMODEA> changeRequests;
 };
 
 State& state() {
@@ -20,29 +88,234 @@ State& state() {
     return s;
 }
 
-void record(const char* name, std::uintptr_t a) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s(%ju)", name, static_cast<std::uintmax_t>(a));
-    state().calls.emplace_back(text);
+void record(const char* name, std::initializer_list<Arg> args = {}) {
+    state().calls.push_back(callText(name, args));
+}
+
+// A resource name as the log prints it: its number, or its text.
+Arg resourceArg(LPCSTR name) {
+    const auto value = reinterpret_cast<std::uintptr_t>(name);
+    if (value < 0x10000) return Arg(static_cast<unsigned>(value));
+    return Arg(name);
+}
+
+Window* findWindow(HWND window) {
+    auto it = state().windows.find(window);
+    if (it == state().windows.end() || !it->second.info.alive) return nullptr;
+    return &it->second;
+}
+
+LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(window);
+    if (w == nullptr || w->proc == nullptr) return 0;
+    return w->proc(window, message, wParam, lParam);
+}
+
+HWND newWindow(const WindowInfo& info, WNDPROC proc, bool visible) {
+    State& s = state();
+    HWND handle = fakeHandle<HWND>(0x10000, s.handleCount);
+    HDC dc = fakeHandle<HDC>(0x20000, s.handleCount);
+    ++s.handleCount;
+    s.windows[handle] = Window{info, proc, dc, visible};
+    return handle;
+}
+
+// What GetMessageA would take next: posted messages, then the quit message,
+// then a paint for a window that needs one.
+std::optional<MSG> nextMessage() {
+    State& s = state();
+    if (!s.posted.empty()) return s.posted.front();
+    if (s.quit) return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, {0, 0}};
+    for (HWND handle : s.created) {
+        const Window* w = findWindow(handle);
+        if (w != nullptr && w->visible && w->info.invalid) {
+            return MSG{handle, WM_PAINT, 0, 0, 0, {0, 0}};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 namespace win32script {
 
+Arg::Arg(const char* value) : text(value == nullptr ? "0" : "\"" + std::string(value) + "\"") {}
+
+std::string callText(const char* name, std::initializer_list<Arg> args) {
+    std::string text = std::string(name) + "(";
+    bool first = true;
+    for (const Arg& a : args) {
+        if (!first) text += ",";
+        text += a.text;
+        first = false;
+    }
+    return text + ")";
+}
+
 void setClock(std::uint32_t ms) {
     state().scriptedClock = true;
     state().clockMs = ms;
 }
-void advanceClock(std::uint32_t ms) { setClock(state().clockMs + ms); }
-void useRealClock() { state().scriptedClock = false; }
-void refuseTimerPeriods(const std::set<unsigned>& periods) { state().refusedPeriods = periods; }
-void refuseAllTimerPeriods() { state().refuseAll = true; }
-const std::vector<std::string>& calls() { return state().calls; }
-void clearCalls() { state().calls.clear(); }
-void reset() { state() = State(); }
+void advanceClock(std::uint32_t ms) {
+    setClock(state().clockMs + ms);
+}
+void useRealClock() {
+    state().scriptedClock = false;
+}
+void refuseTimerPeriods(const std::set<unsigned>& periods) {
+    state().refusedPeriods = periods;
+}
+void refuseAllTimerPeriods() {
+    state().refuseAll = true;
+}
+const std::vector<std::string>& calls() {
+    return state().calls;
+}
+void clearCalls() {
+    state().calls.clear();
+}
+std::vector<std::string> callsTo(const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& c : state().calls) {
+        if (c.compare(0, name.size() + 1, name + "(") == 0) found.push_back(c);
+    }
+    return found;
+}
+void reset() {
+    state() = State();
+}
+
+Failures& fail() {
+    return state().failures;
+}
+void setPlatform(DWORD platformId) {
+    state().platformId = platformId;
+}
+void setScreenSize(int width, int height) {
+    state().screenWidth = width;
+    state().screenHeight = height;
+}
+DWORD versionInfoSizeSeen() {
+    return state().versionSizeSeen;
+}
+
+HWND makeForeignWindow(RECT rect) {
+    return newWindow(WindowInfo{0, "", "", 0, rect, nullptr, nullptr, true, false}, nullptr, true);
+}
+void setForegroundWindow(HWND window) {
+    state().foreground = window;
+}
+void setFocusWindow(HWND window) {
+    state().focus = window;
+}
+void forgetWindow(HWND window) {
+    if (Window* w = findWindow(window)) w->info.alive = false;
+}
+
+std::vector<HWND> createdWindows() {
+    return state().created;
+}
+const WindowInfo& windowInfo(HWND window) {
+    return state().windows.at(window).info;
+}
+std::optional<WNDCLASSA> registeredClass(const std::string& name) {
+    auto it = state().classes.find(name);
+    if (it == state().classes.end()) return std::nullopt;
+    WNDCLASSA copy = it->second.windowClass;
+    copy.lpszClassName = it->second.name.c_str();
+    return copy;
+}
+HICON iconFor(HINSTANCE instance, unsigned resource) {
+    return reinterpret_cast<HICON>(reinterpret_cast<std::uintptr_t>(instance) + 0x100000 +
+                                   resource);
+}
+
+void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    state().posted.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
+}
+LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return deliver(window, message, wParam, lParam);
+}
+bool quitPosted() {
+    return state().quit;
+}
+std::size_t postedCount() {
+    return state().posted.size();
+}
+void onWait(std::function<void(DWORD)> hook) {
+    state().waitHook = std::move(hook);
+}
+
+const std::vector<MessageBoxRecord>& messageBoxes() {
+    return state().messageBoxes;
+}
+int cursorCount() {
+    return state().cursorCount;
+}
+bool screenSaverRunning() {
+    return state().screenSaverRunning != FALSE;
+}
+DWORD priorityClass() {
+    return state().priorityClass;
+}
+
+Registry& registry() {
+    return state().registry;
+}
+int openKeys() {
+    return state().openKeys;
+}
+
+void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines) {
+    state().modules.push_back(Module{fileName, routines, 0});
+}
+void setSystemDirectory(const std::string& directory) {
+    state().systemDirectory = directory;
+}
+std::vector<std::string> loadedModules() {
+    std::vector<std::string> names;
+    for (const Module& m : state().modules) {
+        if (m.loads > 0) names.push_back(m.fileName);
+    }
+    return names;
+}
+
+std::optional<PIXELFORMATDESCRIPTOR> choosePixelFormatRequest() {
+    return state().chooseRequest;
+}
+std::optional<PIXELFORMATDESCRIPTOR> setPixelFormatRequest() {
+    return state().setRequest;
+}
+PIXELFORMATDESCRIPTOR describedFormat() {
+    PIXELFORMATDESCRIPTOR d{};
+    d.nSize = sizeof d;
+    d.nVersion = 1;
+    d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    d.iPixelType = PFD_TYPE_RGBA;
+    d.cColorBits = 32;
+    d.cDepthBits = 24;
+    return d;
+}
+HGLRC currentContext() {
+    return state().current;
+}
+std::set<HGLRC> liveContexts() {
+    return state().contexts;
+}
+
+void setDisplayModes(const std::vector<DisplayMode>& modes) {
+    state().displayModes = modes;
+}
+void queueChangeDisplayResults(const std::vector<LONG>& results) {
+    state().changeResults.assign(results.begin(), results.end());
+}
+const std::vector<DEVMODEA>& changeDisplayRequests() {
+    return state().changeRequests;
+}
 
 }  // namespace win32script
+
+// winmm
 
 DWORD WINAPI timeGetTime() {
     if (state().scriptedClock) return state().clockMs;
@@ -52,17 +325,455 @@ DWORD WINAPI timeGetTime() {
 }
 
 MMRESULT WINAPI timeBeginPeriod(UINT period) {
-    record("timeBeginPeriod", period);
+    record("timeBeginPeriod", {period});
     const bool refused = state().refuseAll || state().refusedPeriods.count(period) != 0;
     return refused ? TIMERR_NOCANDO : TIMERR_NOERROR;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT period) {
-    record("timeEndPeriod", period);
+    record("timeEndPeriod", {period});
     return TIMERR_NOERROR;
 }
 
-BOOL WINAPI SwapBuffers(HDC dc) {
-    record("SwapBuffers", reinterpret_cast<std::uintptr_t>(dc));
+// user32
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+    State& s = state();
+    record("RegisterClassA", {windowClass->lpszClassName});
+    if (s.failures.registerClass || s.classes.count(windowClass->lpszClassName) != 0) return 0;
+    s.classes[windowClass->lpszClassName] = State::Class{*windowClass, windowClass->lpszClassName};
+    return static_cast<ATOM>(s.classes.size());
+}
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    record("LoadIconA", {instance, resourceArg(name)});
+    if (reinterpret_cast<std::uintptr_t>(name) != programIconGroup) return nullptr;
+    return iconFor(instance, programIconGroup);
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    record("LoadCursorA", {instance, resourceArg(name)});
+    return reinterpret_cast<HCURSOR>(0x7100);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param) {
+    State& s = state();
+    record("CreateWindowExA", {exStyle, className, windowName, style, x, y, width, height, parent,
+                               menu, instance, param});
+    if (s.failures.createWindow) return nullptr;
+    auto cls = s.classes.find(className);
+    if (cls == s.classes.end()) return nullptr;
+    // A child needs a live parent.
+    if ((style & WS_CHILD) != 0 && findWindow(parent) == nullptr) return nullptr;
+    const WindowInfo info{exStyle, className, windowName, style, {x, y, x + width, y + height},
+                          parent,  instance,  true,       true};
+    HWND window = newWindow(info, cls->second.windowClass.lpfnWndProc, (style & WS_VISIBLE) != 0);
+    s.created.push_back(window);
+    // Like Windows, the creation messages reach the procedure before CreateWindowExA returns.
+    if (deliver(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    deliver(window, WM_SIZE, 0,
+            static_cast<LPARAM>((static_cast<unsigned>(height) << 16) |
+                                (static_cast<unsigned>(width) & 0xffff)));
+    return window;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+    State& s = state();
+    record("DestroyWindow", {window});
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    deliver(window, WM_DESTROY, 0, 0);
+    s.windows.at(window).info.alive = false;
+    // Children go with their parent.
+    for (HWND child : s.created) {
+        const Window* c = findWindow(child);
+        if (c != nullptr && c->info.parent == window) DestroyWindow(child);
+    }
     return TRUE;
+}
+
+BOOL WINAPI ShowWindow(HWND window, int command) {
+    record("ShowWindow", {window, command});
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    const BOOL wasVisible = w->visible ? TRUE : FALSE;
+    w->visible = true;
+    return wasVisible;
+}
+
+BOOL WINAPI UpdateWindow(HWND window) {
+    record("UpdateWindow", {window});
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    if (w->visible && w->info.invalid) deliver(window, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND window) {
+    record("IsWindow", {window});
+    return findWindow(window) != nullptr ? TRUE : FALSE;
+}
+
+HWND WINAPI GetFocus() {
+    return state().focus;
+}
+HWND WINAPI GetForegroundWindow() {
+    record("GetForegroundWindow");
+    return state().foreground;
+}
+
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
+    record("GetWindowRect", {window});
+    const Window* w = findWindow(window);
+    if (w == nullptr || state().failures.getWindowRect) return FALSE;
+    *rect = w->info.rect;
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+    const Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    *rect =
+        RECT{0, 0, w->info.rect.right - w->info.rect.left, w->info.rect.bottom - w->info.rect.top};
+    return TRUE;
+}
+
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    record("InvalidateRect", {window, rect, erase});
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    w->info.invalid = true;
+    return TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+    record("BeginPaint", {window});
+    Window* w = findWindow(window);
+    if (w == nullptr) return nullptr;
+    w->info.invalid = false;
+    *paint = PAINTSTRUCT{};
+    paint->hdc = w->dc;
+    return w->dc;
+}
+
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT*) {
+    record("EndPaint", {window});
+    return TRUE;
+}
+
+HDC WINAPI GetDC(HWND window) {
+    record("GetDC", {window});
+    const Window* w = findWindow(window);
+    return w == nullptr ? nullptr : w->dc;
+}
+
+int WINAPI ReleaseDC(HWND window, HDC dc) {
+    record("ReleaseDC", {window, dc});
+    return 1;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    record("DefWindowProcA", {window, message, wParam});
+    const bool altHeld = (static_cast<std::uintptr_t>(lParam) & (1u << 29)) != 0;
+    if (message == WM_SYSKEYDOWN && wParam == VK_F4 && altHeld) {
+        state().posted.push_back(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {0, 0}});
+    } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        deliver(window, WM_CLOSE, 0, 0);
+    } else if (message == WM_CLOSE) {
+        DestroyWindow(window);
+    } else if (message == WM_PAINT) {
+        if (Window* w = findWindow(window)) w->info.invalid = false;
+    }
+    return 0;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
+    record("PeekMessageA", {window, first, last, remove});
+    const std::optional<MSG> next = nextMessage();
+    if (!next) return FALSE;
+    *msg = *next;
+    if ((remove & 1u) != 0) {
+        if (!state().posted.empty()) {
+            state().posted.pop_front();
+        } else if (next->message == WM_QUIT) {
+            state().quit = false;
+        }
+    }
+    return TRUE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
+    State& s = state();
+    record("GetMessageA", {window, first, last});
+    const std::optional<MSG> next = nextMessage();
+    if (!next) throw std::runtime_error("GetMessageA on an empty queue would block for ever");
+    *msg = *next;
+    if (!s.posted.empty()) {
+        s.posted.pop_front();
+    } else if (next->message == WM_QUIT) {
+        s.quit = false;
+    }
+    return next->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    record("TranslateMessage", {msg->message});
+    return FALSE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    record("DispatchMessageA", {msg->hwnd, msg->message, msg->wParam});
+    return deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    record("PostQuitMessage", {exitCode});
+    // One pending quit, however often it is asked for.
+    state().quit = true;
+    state().quitCode = exitCode;
+}
+
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milliseconds,
+                                         DWORD wakeMask, DWORD flags) {
+    State& s = state();
+    record("MsgWaitForMultipleObjectsEx", {count, milliseconds, wakeMask, flags});
+    if (nextMessage()) return WAIT_OBJECT_0 + count;
+    if (s.waitHook) s.waitHook(milliseconds);
+    if (nextMessage()) return WAIT_OBJECT_0 + count;
+    if (milliseconds == INFINITE) {
+        throw std::runtime_error("an endless wait on an empty queue would block for ever");
+    }
+    if (s.scriptedClock) s.clockMs += milliseconds;
+    return WAIT_TIMEOUT;
+}
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    record("MessageBoxA", {owner, text, caption, type});
+    state().messageBoxes.push_back(MessageBoxRecord{owner, text, caption, type});
+    return 1;
+}
+
+int WINAPI GetSystemMetrics(int index) {
+    record("GetSystemMetrics", {index});
+    if (index == SM_CXSCREEN) return state().screenWidth;
+    if (index == SM_CYSCREEN) return state().screenHeight;
+    return 0;
+}
+
+int WINAPI ShowCursor(BOOL show) {
+    record("ShowCursor", {show});
+    state().cursorCount += show ? 1 : -1;
+    return state().cursorCount;
+}
+
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
+    record("SystemParametersInfoA", {action, uiParam, winIni});
+    if (action != SPI_SETSCREENSAVERRUNNING) return FALSE;
+    if (pvParam != nullptr) *static_cast<BOOL*>(pvParam) = state().screenSaverRunning;
+    state().screenSaverRunning = uiParam != 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
+    State& s = state();
+    record("ChangeDisplaySettingsA", {mode, flags});
+    if (mode == nullptr) return DISP_CHANGE_SUCCESSFUL;
+    s.changeRequests.push_back(*mode);
+    if (s.changeResults.empty()) return DISP_CHANGE_SUCCESSFUL;
+    const LONG result = s.changeResults.front();
+    s.changeResults.pop_front();
+    return result;
+}
+
+BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD index, DEVMODEA* mode) {
+    record("EnumDisplaySettingsA", {device, index});
+    if (index >= state().displayModes.size()) return FALSE;
+    const DisplayMode& listed = state().displayModes[index];
+    mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode->dmBitsPerPel = listed.bits;
+    mode->dmPelsWidth = listed.width;
+    mode->dmPelsHeight = listed.height;
+    return TRUE;
+}
+
+// gdi32
+
+HGDIOBJ WINAPI GetStockObject(int object) {
+    record("GetStockObject", {object});
+    return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x7000 + object));
+}
+
+int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
+    record("ChoosePixelFormat", {dc});
+    state().chooseRequest = *descriptor;
+    return state().failures.choosePixelFormat ? 0 : 1;
+}
+
+int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor) {
+    record("DescribePixelFormat", {dc, format, size});
+    if (descriptor != nullptr && size >= sizeof(PIXELFORMATDESCRIPTOR)) {
+        *descriptor = describedFormat();
+    }
+    return 1;
+}
+
+BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
+    record("SetPixelFormat", {dc, format});
+    state().setRequest = *descriptor;
+    return state().failures.setPixelFormat ? FALSE : TRUE;
+}
+
+BOOL WINAPI SwapBuffers(HDC dc) {
+    record("SwapBuffers", {dc});
+    return TRUE;
+}
+
+// opengl32
+
+HGLRC WINAPI wglCreateContext(HDC dc) {
+    State& s = state();
+    record("wglCreateContext", {dc});
+    if (s.failures.createContext) return nullptr;
+    HGLRC context = fakeHandle<HGLRC>(0x30000, s.contextCount++);
+    s.contexts.insert(context);
+    return context;
+}
+
+BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
+    State& s = state();
+    record("wglMakeCurrent", {dc, context});
+    if (context != nullptr && (s.failures.makeCurrent || s.contexts.count(context) == 0)) {
+        return FALSE;
+    }
+    s.current = context;
+    return TRUE;
+}
+
+BOOL WINAPI wglDeleteContext(HGLRC context) {
+    State& s = state();
+    record("wglDeleteContext", {context});
+    if (s.contexts.erase(context) == 0) return FALSE;
+    if (s.current == context) s.current = nullptr;
+    return TRUE;
+}
+
+// kernel32
+
+HANDLE WINAPI GetCurrentProcess() {
+    // The pseudo-handle of the current process.
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
+
+BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass) {
+    record("SetPriorityClass", {process, priorityClass});
+    state().priorityClass = priorityClass;
+    return TRUE;
+}
+
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
+    record("GetVersionExA", {info->dwOSVersionInfoSize});
+    state().versionSizeSeen = info->dwOSVersionInfoSize;
+    if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
+    const bool nt = state().platformId == VER_PLATFORM_WIN32_NT;
+    info->dwMajorVersion = nt ? 5 : 4;
+    info->dwMinorVersion = nt ? 1 : 10;
+    info->dwBuildNumber = nt ? 2600 : 2222;
+    info->dwPlatformId = state().platformId;
+    info->szCSDVersion[0] = '\0';
+    return TRUE;
+}
+
+UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
+    record("GetSystemDirectoryA", {size});
+    const std::string& directory = state().systemDirectory;
+    if (state().failures.systemDirectory) return 0;
+    if (directory.size() + 1 > size) return static_cast<UINT>(directory.size() + 1);
+    std::memcpy(buffer, directory.c_str(), directory.size() + 1);
+    return static_cast<UINT>(directory.size());
+}
+
+HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
+    record("LoadLibraryA", {fileName});
+    std::vector<Module>& modules = state().modules;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (modules[i].fileName == fileName) {
+            ++modules[i].loads;
+            return fakeHandle<HMODULE>(0x40000, i);
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+Module* findModule(HMODULE module) {
+    std::vector<Module>& modules = state().modules;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (fakeHandle<HMODULE>(0x40000, i) == module) return &modules[i];
+    }
+    return nullptr;
+}
+}  // namespace
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
+    record("GetProcAddress", {module, name});
+    Module* m = findModule(module);
+    if (m == nullptr || m->loads == 0) return nullptr;
+    auto it = m->routines.find(name);
+    return it == m->routines.end() ? nullptr : it->second;
+}
+
+BOOL WINAPI FreeLibrary(HMODULE module) {
+    record("FreeLibrary", {module});
+    Module* m = findModule(module);
+    if (m == nullptr || m->loads == 0) return FALSE;
+    --m->loads;
+    return TRUE;
+}
+
+// advapi32
+
+namespace {
+HKEY desktopKey() {
+    return reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x50010));
+}
+}  // namespace
+
+LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
+    record("RegOpenKeyA", {key, subKey});
+    if (!state().registry.keyExists || key != HKEY_CURRENT_USER ||
+        std::strcmp(subKey, "Control Panel\\Desktop") != 0) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    ++state().openKeys;
+    *result = desktopKey();
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
+                             LPBYTE data, LPDWORD dataSize) {
+    record("RegQueryValueExA", {key, valueName, reserved, type, dataSize ? *dataSize : 0u});
+    const std::optional<DWORD>& value = state().registry.usePassword;
+    if (key != desktopKey()) return 6;  // ERROR_INVALID_HANDLE
+    if (std::strcmp(valueName, "ScreenSaveUsePassword") != 0 || !value) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (type != nullptr) *type = REG_DWORD;
+    if (data != nullptr) {
+        if (dataSize == nullptr || *dataSize < sizeof(DWORD)) return 234;  // ERROR_MORE_DATA
+        std::memcpy(data, &*value, sizeof(DWORD));
+    }
+    if (dataSize != nullptr) *dataSize = sizeof(DWORD);
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegCloseKey(HKEY key) {
+    record("RegCloseKey", {key});
+    if (key != desktopKey()) return 6;
+    --state().openKeys;
+    return ERROR_SUCCESS;
 }
