@@ -15,3 +15,5 @@ RECT clientRect = {0, 0, 0, 0};
 int screenWidth = 0;
 int screenHeight = 0;
 HANDLE processHandle = nullptr;
+bool frameTimerPaused = false;
+bool quitSequenceRunning = false;

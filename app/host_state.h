@@ -24,3 +24,9 @@ extern RECT clientRect;
 extern int screenWidth;
 extern int screenHeight;
 extern HANDLE processHandle;
+// Whether the ending path has paused theTimer (it alone pauses it); the main
+// loop then waits for messages only.
+extern bool frameTimerPaused;
+// Set by the quit sequence before it destroys the window, so the window
+// procedure can tell that destruction from one that orphans the saver.
+extern bool quitSequenceRunning;

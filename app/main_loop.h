@@ -1,0 +1,59 @@
+#pragma once
+
+#include <windows.h>
+
+#include "app/host_state.h"
+#include "core/frame_timer.h"
+#include "render/scene.h"
+
+// The message loop of the two drawing modes: it drains the queue, advances
+// the scene once `frameInterval` has passed on the timer and invalidates the
+// window, and sleeps while there is nothing to do. Returns 1 on the quit
+// message, after the quit sequence.
+int runMainLoop(DWORD updatePriority, DWORD waitPriority);
+
+// Frees the password module, clears the screen-saver-running flag (saver mode)
+// and destroys the window.
+void runQuitSequence();
+
+// Whole milliseconds until a frame falls due, given the time since the last
+// tick (never negative; 0 when one is already due).
+DWORD frameWaitTimeout(float sinceLastTick);
+
+// Sleeps until a message is waiting or the timeout has passed.
+void waitForMessages(DWORD timeout);
+
+// The loop itself, for any timer with sinceLastTick() and tick().
+template <class Timer>
+int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
+    MSG msg;
+    SetPriorityClass(processHandle, waitPriority);
+    for (;;) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) == 1) {
+            if (GetMessageA(&msg, nullptr, 0, 0) == 0) {
+                runQuitSequence();
+                return 1;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        // Closing: nothing but the quit message is awaited.
+        if (passwordAccepted) {
+            waitForMessages(INFINITE);
+            continue;
+        }
+        const float sinceTick = timer.sinceLastTick();
+        if (sinceTick < frameInterval) {
+            // A paused timer never brings a frame due.
+            waitForMessages(frameTimerPaused ? INFINITE : frameWaitTimeout(sinceTick));
+            continue;
+        }
+        // Equal to the interval leaves the drain but updates only on the next pass.
+        if (timer.sinceLastTick() > frameInterval) {
+            SetPriorityClass(processHandle, updatePriority);
+            updateScene(timer.tick());
+            InvalidateRect(mainWindow, nullptr, FALSE);
+        }
+        SetPriorityClass(processHandle, waitPriority);
+    }
+}

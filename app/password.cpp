@@ -1,0 +1,95 @@
+#include "app/password.h"
+
+#include <cstring>
+
+#include "app/host_state.h"
+
+namespace {
+
+typedef DWORD(WINAPI* ChangePasswordRoutine)(LPCSTR provider, HWND window, DWORD reserved1,
+                                             DWORD reserved2);
+
+// Routines looked up by name; the detour through void (*)() keeps the
+// compiler from checking one function type against another.
+template <class Routine>
+Routine routineAt(FARPROC address) {
+    return reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(address));
+}
+
+void failWith(const char* text) {
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+}
+
+// The registry value, the module and its routine; true when loaded. When it
+// is false (no password in use, or something missing, which shows its
+// message) the saver may close.
+bool loadVerifyRoutine() {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key) != ERROR_SUCCESS) {
+        failWith("Couldn't get cpanel key");
+        return false;
+    }
+    DWORD value = 0;
+    DWORD size = 4;
+    const LONG read = RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, nullptr,
+                                       reinterpret_cast<LPBYTE>(&value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) {
+        failWith("Couldn't get pword value");
+        return false;
+    }
+    if (value == 0) {
+        usePassword = false;
+        return false;
+    }
+    passwordModule = loadSystemModule("PASSWORD.CPL");
+    if (passwordModule == nullptr) {
+        failWith("Password CPL could not be found");
+        return false;
+    }
+    verifyPassword =
+        routineAt<VerifyPasswordRoutine>(GetProcAddress(passwordModule, "VerifyScreenSavePwd"));
+    if (verifyPassword == nullptr) {
+        failWith("Couldn't get pword verify routine");
+        return false;
+    }
+    passwordRoutineLoaded = true;
+    return true;
+}
+
+}  // namespace
+
+HMODULE loadSystemModule(const char* fileName) {
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    // 0 is a failure; a length of MAX_PATH or more is the size it would need.
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    const std::size_t nameLength = std::strlen(fileName);
+    if (length + 1 + nameLength + 1 > MAX_PATH) return nullptr;
+    path[length] = '\\';
+    std::memcpy(path + length + 1, fileName, nameLength + 1);
+    return LoadLibraryA(path);
+}
+
+bool verifySaverPassword(HWND window) {
+    if (passwordAccepted) return true;
+    if (!passwordRoutineLoaded && !loadVerifyRoutine()) return true;
+    // Nobody left to ask.
+    if (!IsWindow(window)) return true;
+    ShowCursor(TRUE);
+    if (verifyPassword(window) != FALSE) {
+        passwordAccepted = true;
+        return true;
+    }
+    ShowCursor(FALSE);
+    return false;
+}
+
+void changeSaverPassword(HWND window) {
+    HMODULE router = loadSystemModule("MPR.DLL");
+    if (router == nullptr) return;
+    ChangePasswordRoutine change =
+        routineAt<ChangePasswordRoutine>(GetProcAddress(router, "PwdChangePasswordA"));
+    if (change != nullptr) change("SCRSAVE", window, 0, 0);
+    FreeLibrary(router);
+}

@@ -1,0 +1,140 @@
+#include "app/startup.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/host_state.h"
+#include "app/main_loop.h"
+#include "app/password.h"
+#include "app/run_mode.h"
+#include "app/window_proc.h"
+
+namespace {
+
+const char className[] = "Orbivane";
+
+// Start-up failures are owned by whichever window has the focus.
+void showStartupError(const char* text, const char* caption = "Error") {
+    MessageBoxA(GetFocus(), text, caption, MB_OK | MB_ICONERROR);
+}
+
+void clearScreenSaverRunning() {
+    BOOL previous = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
+}
+
+// The parent window named after the switch (from the third character on), or
+// the foreground window when none is named or it is no window. Out-of-range
+// numbers name no window.
+HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
+    HWND parent = nullptr;
+    bool parentValid = false;
+    if (readNumber) {
+        const NumberRead number = readHandleNumber(commandLine + 2);
+        if (number.outcome == NumberRead::read) {
+            parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
+            parentValid = IsWindow(parent) != FALSE;
+        } else if (number.outcome == NumberRead::none) {
+            showStartupError("no window handle passed to app");
+        }
+    }
+    if (!parentValid) parent = GetForegroundWindow();
+    return parent;
+}
+
+struct DrawingWindow {
+    HWND window;
+    DWORD updatePriority;
+    DWORD waitPriority;
+};
+
+DrawingWindow startSaver(HINSTANCE instance) {
+    OSVERSIONINFOA version;
+    std::memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = 148;
+    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        isWindowsNT = true;
+        usePassword = false;
+    }
+    screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, className, className,
+                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, screenWidth,
+                                  screenHeight, nullptr, nullptr, instance, nullptr);
+    // Hidden for good; only the password dialog shows it again.
+    ShowCursor(FALSE);
+    BOOL previous = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+    return DrawingWindow{window, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS};
+}
+
+DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
+    const bool longEnough = std::strlen(commandLine) >= 3;
+    if (!longEnough) showStartupError("Parent Wnd could not be found");
+    HWND parent = parentFromCommandLine(commandLine, longEnough);
+
+    RECT parentRect = {0, 0, 0, 0};
+    if (!GetWindowRect(parent, &parentRect)) {
+        showStartupError("Parent Rect could not be found");
+        parentRect = RECT{0, 0, 0, 0};
+    }
+    screenWidth = parentRect.right - parentRect.left;
+    screenHeight = parentRect.bottom - parentRect.top;
+    HWND window = CreateWindowExA(0, className, className,
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                  screenWidth, screenHeight, parent, nullptr, instance, nullptr);
+    // After creation, so the creation messages still see the saver as interactive.
+    interactive = false;
+    return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS};
+}
+
+}  // namespace
+
+int runOrbivane(HINSTANCE instance, const char* commandLine) {
+    if (commandLine == nullptr) commandLine = "";
+
+    WNDCLASSA windowClass;
+    std::memset(&windowClass, 0, sizeof windowClass);
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    // By number: the icon resource has no name.
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(programIcon));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = className;
+    if (RegisterClassA(&windowClass) == 0) return 0;
+
+    // High until the first frame is painted: creation generates the first cloud.
+    processHandle = GetCurrentProcess();
+    SetPriorityClass(processHandle, HIGH_PRIORITY_CLASS);
+    runMode = parseRunMode(commandLine);
+
+    DrawingWindow drawing{nullptr, 0, 0};
+    switch (runMode) {
+        case configure:
+            showStartupError(
+                "Sorry, This version of Orbivane does not yet have a Configuration Dialog",
+                "Feture Needs Implamenting");
+            return 1;
+        case changePassword:
+            changeSaverPassword(parentFromCommandLine(commandLine, std::strlen(commandLine) > 2));
+            return 1;
+        case saver:
+            drawing = startSaver(instance);
+            break;
+        case preview:
+            drawing = startPreview(instance, commandLine);
+            break;
+    }
+
+    if (drawing.window == nullptr) {
+        showStartupError("No Window Available For Rendering");
+        if (runMode == saver) clearScreenSaverRunning();
+        return 0;
+    }
+    mainWindow = drawing.window;
+    ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
+    UpdateWindow(mainWindow);
+    return runMainLoop(drawing.updatePriority, drawing.waitPriority);
+}

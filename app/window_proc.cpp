@@ -1,0 +1,190 @@
+#include "app/window_proc.h"
+
+#include "app/host_state.h"
+#include "app/password.h"
+#include "core/frame_timer.h"
+#include "render/camera.h"
+#include "render/display.h"
+#include "render/scene.h"
+
+namespace {
+
+void pauseFrameTimer(bool pause) {
+    theTimer.setPaused(pause);
+    frameTimerPaused = pause;
+}
+
+// A failed step ends the program through the loop; the window itself is
+// still created.
+void createStep(HWND window) {
+    windowDC = GetDC(window);
+    if (!theDisplay.setupPixelFormat(windowDC)) {
+        PostQuitMessage(0);
+        return;
+    }
+    glContext = wglCreateContext(windowDC);
+    if (glContext == nullptr) {
+        PostQuitMessage(0);
+        return;
+    }
+    if (!wglMakeCurrent(windowDC, glContext)) {
+        PostQuitMessage(0);
+        return;
+    }
+    GetClientRect(window, &clientRect);
+    initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+}
+
+void releaseStep(HWND window) {
+    wglMakeCurrent(nullptr, nullptr);
+    if (glContext != nullptr) {
+        wglDeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (windowDC != nullptr) {
+        ReleaseDC(window, windowDC);
+        windowDC = nullptr;
+    }
+    // Our window going other than through the quit sequence (the preview's
+    // parent was destroyed, say) leaves nothing to draw into: end the program.
+    // Windows destroyed while being created are not ours yet.
+    if (window == mainWindow && !quitSequenceRunning) PostQuitMessage(0);
+}
+
+void activationStep(WPARAM wParam) {
+    if (LOWORD(wParam) == 0) {
+        wglMakeCurrent(windowDC, nullptr);
+        theDisplay.restoreMode();
+    } else {
+        wglMakeCurrent(windowDC, glContext);
+    }
+}
+
+// The held-key flag a view key sets, or null.
+unsigned char* viewKeyFlag(WPARAM key) {
+    switch (key) {
+        case VK_UP:
+        case VK_NUMPAD8:
+            return &heldKeys.up;
+        case VK_DOWN:
+        case VK_NUMPAD2:
+            return &heldKeys.down;
+        case VK_LEFT:
+        case VK_NUMPAD4:
+            return &heldKeys.left;
+        case VK_RIGHT:
+        case VK_NUMPAD6:
+            return &heldKeys.right;
+        case VK_PRIOR:
+        case VK_NUMPAD9:
+            return &heldKeys.pageUp;
+        case VK_HOME:
+        case VK_NUMPAD7:
+            return &heldKeys.home;
+        case VK_ADD:
+            return &heldKeys.plus;
+        case VK_RETURN:
+            return &heldKeys.enter;
+        default:
+            return nullptr;
+    }
+}
+
+LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (isWindowsNT) {
+        // Only a close request ends the saver here; the default handling
+        // turns Alt+F4 into one.
+        DefWindowProcA(window, message, wParam, lParam);
+        return 0;
+    }
+    if (usePassword) {
+        // The dialog's time must not reach the scene.
+        pauseFrameTimer(true);
+        if (verifySaverPassword(mainWindow)) {
+            PostQuitMessage(0);
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
+        pauseFrameTimer(false);
+        return 0;
+    }
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT keyPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!interactive) return 0;
+    if (unsigned char* flag = viewKeyFlag(wParam)) {
+        *flag = 1;
+        return 0;
+    }
+    switch (wParam) {
+        case VK_INSERT:
+        case VK_NUMPAD0:
+            regenElapsed = regenPeriod;
+            return 0;
+        case VK_DELETE:
+        case VK_DECIMAL:
+            viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+            viewDistance = startDistance;
+            return 0;
+        case VK_NUMLOCK:
+            return 0;
+        default:
+            return endingPath(window, message, wParam, lParam);
+    }
+}
+
+LRESULT keyRelease(WPARAM wParam) {
+    if (!interactive) return 0;
+    if (unsigned char* flag = viewKeyFlag(wParam)) *flag = 0;
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            createStep(window);
+            return 0;
+        case WM_DESTROY:
+            releaseStep(window);
+            return 0;
+        case WM_SIZE:
+            GetClientRect(window, &clientRect);
+            theCamera.setProjection(clientRect.right - clientRect.left,
+                                    clientRect.bottom - clientRect.top);
+            return 0;
+        case WM_ACTIVATE:
+        case WM_ACTIVATEAPP:
+            activationStep(wParam);
+            return 0;
+        case WM_PAINT: {
+            // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
+            PAINTSTRUCT paint;
+            BeginPaint(mainWindow, &paint);
+            renderFrame();
+            EndPaint(mainWindow, &paint);
+            return 0;
+        }
+        case WM_CLOSE:
+            PostQuitMessage(0);
+            DestroyWindow(mainWindow);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return keyPress(window, message, wParam, lParam);
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (!interactive) return 0;
+            return endingPath(window, message, wParam, lParam);
+        case WM_KEYUP:
+            return keyRelease(wParam);
+        case WM_SYSKEYUP:
+        case WM_MOUSEMOVE:
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

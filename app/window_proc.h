@@ -1,0 +1,7 @@
+#pragma once
+
+#include <windows.h>
+
+// The rendering window's procedure: GL context and scene on creation, frames
+// on paint, view keys, and the end of the saver on other keys and buttons.
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
