@@ -1,0 +1,355 @@
+// The scene drawn for real on Mesa's software rasteriser, checked by pixels:
+// where particles land, how the core and glow blend, fog and the far plane,
+// and the shape of a whole disc at the start view.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "cloud/particle_cloud.h"
+#include "core/random.h"
+#include "render/scene.h"
+#include "tests/render_gl/pixel_frame.h"
+#include "tools/orbivane-snapshot/offscreen.h"
+
+namespace {
+
+using pixels::Orbit;
+using pixels::project;
+using pixels::Projected;
+
+struct Placed {
+    Orbit orbit;
+    Colour colour;
+};
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+class ScenePixels : public ::testing::Test {
+  protected:
+    std::unique_ptr<OffscreenContext> gl;
+    int width = 0;
+    int height = 0;
+
+    // A fresh context and initScene, as on window creation, at the start view.
+    void start(int w, int h) {
+        // The old context goes first: one current context at a time.
+        gl.reset();
+        gl = std::make_unique<OffscreenContext>();
+        ASSERT_TRUE(gl->open(w, h)) << "OSMesa context " << w << "x" << h;
+        width = w;
+        height = h;
+        heldKeys = HeldKeys{};
+        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+        viewDistance = startDistance;
+        regenElapsed = 0.0f;
+        initScene(w, h);
+    }
+
+    // Replaces the generated disc with exactly these particles, in draw order.
+    void place(const std::vector<Placed>& particles) {
+        ASSERT_LE(static_cast<int>(particles.size()), theCloud.capacity);
+        theCloud.particleCount = 0;
+        for (const Placed& p : particles) {
+            theCloud.particles[theCloud.particleCount++].initialise(
+                Vector3(p.orbit.radius, p.orbit.angle, p.orbit.elevation), p.colour, 0.005f,
+                0.005f);
+        }
+    }
+
+    Rgb at(int x, int y) const {
+        const unsigned char* p = gl->pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    bool lit(int x, int y) const {
+        const Rgb c = at(x, y);
+        return c.r > 0 || c.g > 0 || c.b > 0;
+    }
+    Projected where(Orbit orbit) const {
+        return project(orbit, viewAngles, viewDistance, width, height);
+    }
+};
+
+// Mesa 22's smooth points scale alpha by a coverage ramp that, inside the rim,
+// rises above 1 (up to about 6.5 for a 25-pixel point), so the blend arithmetic
+// would depend on Mesa. Square points leave only the scene's own state to check.
+void squarePoints() {
+    glDisable(GL_POINT_SMOOTH);
+}
+
+TEST_F(ScenePixels, AnEmptyCloudClearsTheFrameToBlack) {
+    ASSERT_NO_FATAL_FAILURE(start(160, 120));
+    renderFrame();
+    int litBefore = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) litBefore += lit(x, y) ? 1 : 0;
+    ASSERT_GT(litBefore, 100) << "the generated disc should light the first frame";
+
+    theCloud.particleCount = 0;
+    renderFrame();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_FALSE(lit(x, y)) << "pixel " << x << "," << y;
+}
+
+struct ViewCase {
+    const char* name;
+    Vector3 angles;
+    float distance;
+};
+
+// Several particles per frame, so a rotation that leaks from one particle to
+// the next shows as well as a wrong view transform or projection.
+TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
+    const ViewCase views[] = {
+        {"start view", Vector3(50.0f, 0.0f, 0.0f), 100.0f},
+        {"face-on, nearer", Vector3(0.0f, 0.0f, 0.0f), 60.0f},
+        {"turned about the disc axis", Vector3(50.0f, 70.0f, 0.0f), 100.0f},
+        {"rolled", Vector3(50.0f, 0.0f, 30.0f), 100.0f},
+        {"all three angles, order matters", Vector3(-25.0f, 40.0f, 65.0f), 90.0f},
+    };
+    const Orbit orbits[] = {
+        {30.0f, 0.0f, 0.0f},    {30.0f, 90.0f, 0.0f},  {40.0f, 200.0f, 4.0f},
+        {15.0f, 300.0f, -2.0f}, {45.0f, 135.0f, 0.0f}, {0.0f, 0.0f, 10.0f},
+    };
+    for (const ViewCase& view : views) {
+        SCOPED_TRACE(view.name);
+        ASSERT_NO_FATAL_FAILURE(start(320, 200));
+        std::vector<Placed> particles;
+        for (const Orbit& o : orbits) particles.push_back({o, Colour()});
+        place(particles);
+        viewAngles = view.angles;
+        viewDistance = view.distance;
+        renderFrame();
+
+        for (const Orbit& o : orbits) {
+            const Projected p = where(o);
+            SCOPED_TRACE(::testing::Message()
+                         << "orbit " << o.radius << "," << o.angle << "," << o.elevation
+                         << " projects to " << p.x << "," << p.y);
+            ASSERT_GT(p.x, 2.0);
+            ASSERT_LT(p.x, width - 2.0);
+            ASSERT_GT(p.y, 2.0);
+            ASSERT_LT(p.y, height - 2.0);
+            ASSERT_LT(p.depth, 130.0) << "keep the core out of the fog";
+            // The core is the only full white; glows stay well below it.
+            double sumX = 0.0;
+            double sumY = 0.0;
+            int count = 0;
+            const int cx = static_cast<int>(p.x);
+            const int cy = static_cast<int>(p.y);
+            for (int y = cy - 3; y <= cy + 3; ++y) {
+                for (int x = cx - 3; x <= cx + 3; ++x) {
+                    const Rgb c = at(x, y);
+                    if (c.r >= 250 && c.g >= 250 && c.b >= 250) {
+                        sumX += x + 0.5;
+                        sumY += y + 0.5;
+                        ++count;
+                    }
+                }
+            }
+            ASSERT_GE(count, 1) << "no white core near the projected point";
+            EXPECT_LE(count, 4) << "a core covers at most 2x2 pixels";
+            EXPECT_NEAR(sumX / count, p.x, 1.0);
+            EXPECT_NEAR(sumY / count, p.y, 1.0);
+        }
+    }
+}
+
+// With the blending the scene sets (source alpha over one minus source alpha),
+// each particle's faint glow goes over its own white core, and a later particle
+// over an earlier one.
+TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
+    // Odd sizes put the centre on a pixel centre: no rounding at the point's edges.
+    ASSERT_NO_FATAL_FAILURE(start(201, 151));
+    squarePoints();
+    viewAngles = Vector3(0.0f, 0.0f, 0.0f);
+    const Orbit centre = {0.0f, 0.0f, 0.0f};
+    place({{centre, Colour(1.0f, 0.0f, 0.0f, 1.0f)}, {centre, Colour(0.0f, 0.0f, 1.0f, 1.0f)}});
+    renderFrame();
+    const int cx = 100;
+    const int cy = 75;
+
+    // Blend arithmetic: dst = 0.09 * src + 0.91 * dst, from black.
+    const double a = 0.09;
+    const double full = 255.0;
+    // Red core, red glow, blue core (white again), blue glow.
+    const Rgb core = at(cx, cy);
+    EXPECT_NEAR(core.r, (1 - a) * full, 2.0);
+    EXPECT_NEAR(core.g, (1 - a) * full, 2.0);
+    EXPECT_NEAR(core.b, a * full + (1 - a) * full, 2.0);
+    // Off the core only the two glows: red, then blue over it.
+    const Rgb glow = at(cx + 8, cy - 5);
+    EXPECT_NEAR(glow.r, (1 - a) * a * full, 1.5);
+    EXPECT_EQ(glow.g, 0);
+    EXPECT_NEAR(glow.b, a * full, 1.5);
+
+    // 25 pixels across: 12 either side of the centre pixel, nothing beyond.
+    for (int d : {-12, 12}) {
+        EXPECT_TRUE(lit(cx + d, cy)) << d;
+        EXPECT_TRUE(lit(cx, cy + d)) << d;
+        EXPECT_TRUE(lit(cx + d, cy + d)) << d;
+    }
+    for (int d : {-13, 13}) {
+        EXPECT_FALSE(lit(cx + d, cy)) << d;
+        EXPECT_FALSE(lit(cx, cy + d)) << d;
+    }
+}
+
+TEST_F(ScenePixels, GlowIsARoundPointOfTheParticlesColour) {
+    ASSERT_NO_FATAL_FAILURE(start(201, 151));
+    viewAngles = Vector3(0.0f, 0.0f, 0.0f);
+    const Colour green(0.0f, 0.8f, 0.5f, 1.0f);
+    place({{{0.0f, 0.0f, 0.0f}, green}});
+    renderFrame();
+    const int cx = 100;
+    const int cy = 75;
+
+    int across = 0;
+    int down = 0;
+    for (int d = -20; d <= 20; ++d) {
+        across += lit(cx + d, cy) ? 1 : 0;
+        down += lit(cx, cy + d) ? 1 : 0;
+    }
+    EXPECT_NEAR(across, 25, 1);
+    EXPECT_NEAR(down, 25, 1);
+    // Smoothed: the corners of the 25-pixel square stay dark.
+    EXPECT_FALSE(lit(cx + 11, cy + 11));
+    EXPECT_FALSE(lit(cx - 11, cy - 11));
+
+    // Away from the core, the glow has the particle's hue.
+    for (int y = cy - 12; y <= cy + 12; ++y) {
+        for (int x = cx - 12; x <= cx + 12; ++x) {
+            if (std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1) continue;
+            const Rgb c = at(x, y);
+            if (c.g == 0 && c.b == 0) continue;
+            ASSERT_EQ(c.r, 0) << x << "," << y;
+            if (c.g >= 15) {
+                EXPECT_NEAR(static_cast<double>(c.g) / c.b, 0.8 / 0.5, 0.25);
+            }
+        }
+    }
+}
+
+struct FogCase {
+    float depth;
+    double factor;  // share of the particle's own colour left after fog
+};
+
+// Linear fog to black between depths 130 and 230.
+TEST_F(ScenePixels, FogDimsParticlesLinearlyBetweenDepths130And230) {
+    const FogCase cases[] = {{100.0f, 1.0},  {130.0f, 1.0},  {155.0f, 0.75}, {180.0f, 0.5},
+                             {205.0f, 0.25}, {225.0f, 0.05}, {240.0f, 0.0}};
+    for (const FogCase& fog : cases) {
+        SCOPED_TRACE(::testing::Message() << "depth " << fog.depth);
+        ASSERT_NO_FATAL_FAILURE(start(201, 151));
+        squarePoints();
+        viewAngles = Vector3(0.0f, 0.0f, 0.0f);
+        viewDistance = fog.depth;
+        place({{{0.0f, 0.0f, 0.0f}, Colour()}});
+        renderFrame();
+        // A white particle: the core is the fogged white, the glow 0.09 of it.
+        const Rgb core = at(100, 75);
+        const Rgb glow = at(106, 75);
+        EXPECT_NEAR(core.r, 255.0 * fog.factor, 2.0);
+        EXPECT_EQ(core.g, core.r);
+        EXPECT_NEAR(glow.g, 0.09 * 255.0 * fog.factor, 1.5);
+    }
+}
+
+// A particle behind a lit one paints the fogged black over it while it is in
+// front of the far plane at 250; beyond it, it is not drawn at all.
+TEST_F(ScenePixels, NothingBeyondDepth250IsDrawn) {
+    const struct {
+        float depth;
+        bool drawn;
+    } cases[] = {{235.0f, true}, {248.0f, true}, {252.0f, false}, {300.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
+        ASSERT_NO_FATAL_FAILURE(start(201, 151));
+        viewAngles = Vector3(0.0f, 0.0f, 0.0f);
+        viewDistance = 100.0f;
+        // Angle 90 sends the radius straight away from the eye.
+        place({{{0.0f, 0.0f, 0.0f}, Colour()}, {{c.depth - 100.0f, 90.0f, 0.0f}, Colour()}});
+        renderFrame();
+        const Rgb centre = at(100, 75);
+        if (c.drawn) {
+            EXPECT_LT(centre.r, 64);
+        } else {
+            EXPECT_GT(centre.r, 200);
+        }
+    }
+}
+
+// A generated disc at the start view: every lit pixel is one that some
+// particle's glow covers where the camera projects it, and no other. The disc
+// is tilted 50 degrees from edge-on, so it is squashed top to bottom and its
+// near half, below the centre, is the larger.
+TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
+    randomSeed(7);
+    ASSERT_NO_FATAL_FAILURE(start(360, 300));
+    ASSERT_GT(theCloud.particleCount, 1900);
+    renderFrame();
+
+    // A 25-pixel smooth point lights the pixels whose centres lie within 12.5.
+    const double radius = 12.5;
+    std::vector<char> expected(static_cast<std::size_t>(width) * height, 0);
+    for (int i = 0; i < theCloud.particleCount; ++i) {
+        const Particle& p = theCloud.particles[i];
+        const Projected q = where({p.orbit.x, p.orbit.y, p.orbit.z});
+        for (int y = static_cast<int>(q.y - radius) - 1; y <= q.y + radius + 1; ++y) {
+            for (int x = static_cast<int>(q.x - radius) - 1; x <= q.x + radius + 1; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const double dx = x + 0.5 - q.x;
+                const double dy = y + 0.5 - q.y;
+                if (dx * dx + dy * dy <= radius * radius) expected[y * width + x] = 1;
+            }
+        }
+    }
+    int litCount = 0;
+    int mismatches = 0;
+    double sumX = 0.0, sumY = 0.0, sumXX = 0.0, sumYY = 0.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool on = lit(x, y);
+            mismatches += (on != (expected[y * width + x] != 0)) ? 1 : 0;
+            if (!on) continue;
+            ++litCount;
+            sumX += x + 0.5;
+            sumY += y + 0.5;
+            sumXX += (x + 0.5) * (x + 0.5);
+            sumYY += (y + 0.5) * (y + 0.5);
+        }
+    }
+    ASSERT_GT(litCount, 10000);
+    // Only pixels right on a glow's rim may go either way.
+    EXPECT_LT(mismatches, litCount / 200);
+
+    const double meanX = sumX / litCount;
+    const double meanY = sumY / litCount;
+    const double spreadX = std::sqrt(sumXX / litCount - meanX * meanX);
+    const double spreadY = std::sqrt(sumYY / litCount - meanY * meanY);
+    EXPECT_NEAR(meanX, width / 2.0, 0.03 * width);
+    EXPECT_GT(meanY, height / 2.0);
+    EXPECT_LT(spreadY, 0.97 * spreadX);
+}
+
+// The matrix stacks stay two deep: frame after frame, the same cloud and view
+// give the same picture.
+TEST_F(ScenePixels, RepeatedFramesAreIdentical) {
+    randomSeed(11);
+    ASSERT_NO_FATAL_FAILURE(start(160, 120));
+    renderFrame();
+    const std::vector<unsigned char> first = gl->rgbTopDown();
+    for (int i = 0; i < 40; ++i) renderFrame();
+    EXPECT_TRUE(gl->rgbTopDown() == first);
+}
+
+}  // namespace
