@@ -1,6 +1,6 @@
 #include "tools/orbivane-snapshot/offscreen.h"
 
-#include <GL/gl.h>
+#include <GL/osmesa.h>
 
 #include <cstddef>
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <GL/osmesa.h>
-
 #include <vector>
+
+// As GL/osmesa.h has it; kept out of this header so that users need not
+// order the GL headers against their own.
+typedef struct osmesa_context* OSMesaContext;
 
 // An OSMesa rendering context with its own colour buffer (RGBA bytes, 24-bit
 // depth, no stencil or accumulation), current on the calling thread while it
