@@ -55,6 +55,9 @@ std::string call(const char* name, A... args) {
     return callText(name, {Arg(args)...});
 }
 
+// A message loop that runs on for a million polls or 100,000 waits makes the
+// stand-in throw, so a loop that never ends fails its test instead of hanging.
+
 // Puts the whole stand-in back to its start state.
 void reset();
 
@@ -109,6 +112,8 @@ void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Delivers a message straight to a window's procedure, as SendMessage does.
 LRESULT send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 bool quitPosted();
+// What DefWindowProcA returns (0 unless scripted).
+void setDefWindowProcResult(LRESULT result);
 std::size_t postedCount();
 // Runs whenever MsgWaitForMultipleObjectsEx finds the queue empty, with the
 // timeout asked for. Without it a finite wait advances the scripted clock by

@@ -61,6 +61,9 @@ struct State {
     bool quit = false;
     int quitCode = 0;
     std::function<void(DWORD)> waitHook;
+    LRESULT defWindowProcResult = 0;
+    std::size_t peeks = 0;
+    std::size_t waits = 0;
 
     std::vector<MessageBoxRecord> messageBoxes;
     int cursorCount = 0;
@@ -238,6 +241,9 @@ LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 bool quitPosted() {
     return state().quit;
+}
+void setDefWindowProcResult(LRESULT result) {
+    state().defWindowProcResult = result;
 }
 std::size_t postedCount() {
     return state().posted.size();
@@ -489,11 +495,13 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == WM_PAINT) {
         if (Window* w = findWindow(window)) w->info.invalid = false;
     }
-    return 0;
+    return state().defWindowProcResult;
 }
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
     record("PeekMessageA", {window, first, last, remove});
+    // A loop that never ends fails its test instead of hanging it.
+    if (++state().peeks > 1000000) throw std::runtime_error("the message loop never ended");
     const std::optional<MSG> next = nextMessage();
     if (!next) return FALSE;
     *msg = *next;
@@ -542,6 +550,7 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milli
                                          DWORD wakeMask, DWORD flags) {
     State& s = state();
     record("MsgWaitForMultipleObjectsEx", {count, milliseconds, wakeMask, flags});
+    if (++s.waits > 100000) throw std::runtime_error("the message loop never ended");
     if (nextMessage()) return WAIT_OBJECT_0 + count;
     if (s.waitHook) s.waitHook(milliseconds);
     if (nextMessage()) return WAIT_OBJECT_0 + count;

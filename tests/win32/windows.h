@@ -10,7 +10,10 @@
 
 #define WINAPI
 #define CALLBACK
+// GL/gl.h may have defined it already, just as empty.
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 
 typedef int BOOL;
 typedef unsigned char BYTE;
