@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    // Clipping the children keeps our background off the preview's pixels.
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
@@ -136,9 +137,9 @@ int main(int argc, char** argv) {
     windowClass.lpszClassName = className;
     if (RegisterClassA(&windowClass) == 0) return 1;
 
-    HWND window = CreateWindowExA(0, className, "Orbivane preview parent", WS_OVERLAPPEDWINDOW,
-                                  options.x, options.y, options.width, options.height, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(
+        0, className, "Orbivane preview parent", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, options.x,
+        options.y, options.width, options.height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

@@ -1,5 +1,6 @@
-// Lists visible top-level windows, optionally only those of one class, and can
-// wait for one to appear. One line per window:
+// Lists visible top-level windows (or the child windows of one window),
+// optionally only those of one class, and can wait for one to appear. One line
+// per window:
 //   HWND PID CLASS topmost=0|1 X Y WIDTH HEIGHT "CAPTION"
 // Exit codes: 0 at least one window listed, 1 none, 2 bad usage.
 #include <windows.h>
@@ -41,10 +42,14 @@ BOOL CALLBACK listWindow(HWND window, LPARAM param) {
     return TRUE;
 }
 
-int countWindows(Filter* filter, bool print) {
+int countWindows(Filter* filter, HWND parent, bool print) {
     filter->count = 0;
     filter->print = print;
-    EnumWindows(listWindow, reinterpret_cast<LPARAM>(filter));
+    if (parent != nullptr) {
+        EnumChildWindows(parent, listWindow, reinterpret_cast<LPARAM>(filter));
+    } else {
+        EnumWindows(listWindow, reinterpret_cast<LPARAM>(filter));
+    }
     return filter->count;
 }
 
@@ -53,22 +58,27 @@ int countWindows(Filter* filter, bool print) {
 int main(int argc, char** argv) {
     Filter filter;
     double wait = 0;
+    HWND parent = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) {
             filter.className = argv[++i];
+        } else if (std::strcmp(argv[i], "--children") == 0 && i + 1 < argc) {
+            parent = reinterpret_cast<HWND>(std::strtoull(argv[++i], nullptr, 0));
         } else if (std::strcmp(argv[i], "--wait") == 0 && i + 1 < argc) {
             wait = std::atof(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: orbivane-windows [--class NAME] [--wait SECONDS]\n");
+            std::fprintf(
+                stderr,
+                "usage: orbivane-windows [--class NAME] [--children HWND] [--wait SECONDS]\n");
             return 2;
         }
     }
     const DWORD start = GetTickCount();
-    while (countWindows(&filter, false) == 0 &&
+    while (countWindows(&filter, parent, false) == 0 &&
            GetTickCount() - start < static_cast<DWORD>(wait * 1000)) {
         Sleep(50);
     }
-    const int count = countWindows(&filter, true);
+    const int count = countWindows(&filter, parent, true);
     std::fflush(stdout);
     return count > 0 ? 0 : 1;
 }

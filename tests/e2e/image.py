@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Measures screenshots (binary PPM, as `import -window root x.ppm` writes them).
+
+  image.py stats FILE [X Y W H]   brightness, lit and coloured shares, where the
+                                   lit pixels lie (centroid, spread)
+  image.py diff A B [X Y W H]     share of pixels that differ between two shots
+
+Output is KEY=VALUE lines for the shell. Pixels are sampled on a 2-pixel grid,
+which is plenty for these measures and keeps pure Python quick.
+"""
+import sys
+
+STEP = 2
+LIT = 40  # a channel above this counts as lit; the saver's black is 0
+COLOURED = 40  # max - min channel above this counts as coloured
+CHANGED = 30  # a channel difference above this counts as a change
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos : pos + 1].isspace():
+            pos += 1
+        if data[pos : pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end : end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) not in (255, 65535):
+        raise SystemExit(f"{path}: not a binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1 :]
+    if int(fields[3]) == 65535:
+        pixels = pixels[::2]  # big-endian samples: keep the high bytes
+    return width, height, pixels
+
+
+def region(args, width, height):
+    if not args:
+        return 0, 0, width, height
+    x, y, w, h = (int(a) for a in args)
+    x0, y0 = max(0, x), max(0, y)
+    x1, y1 = min(width, x + w), min(height, y + h)
+    return x0, y0, x1 - x0, y1 - y0
+
+
+def percentile(sorted_values, share):
+    if not sorted_values:
+        return 0
+    return sorted_values[min(len(sorted_values) - 1, int(share * len(sorted_values)))]
+
+
+def stats(path, args):
+    width, height, pixels = read_ppm(path)
+    x0, y0, w, h = region(args, width, height)
+    total = lit = coloured = brightness = 0
+    xs, ys = [], []
+    for y in range(y0, y0 + h, STEP):
+        row = y * width * 3
+        for x in range(x0, x0 + w, STEP):
+            i = row + 3 * x
+            r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+            hi = max(r, g, b)
+            total += 1
+            brightness += r + g + b
+            if hi > LIT:
+                lit += 1
+                xs.append(x)
+                ys.append(y)
+                if hi - min(r, g, b) > COLOURED:
+                    coloured += 1
+    xs.sort()
+    ys.sort()
+    total = max(total, 1)
+    out = {
+        "mean": brightness / (3 * 255 * total),
+        "lit": lit / total,
+        "coloured": coloured / total,
+        # Centroid and the spread of the middle 90 % of lit pixels, in screen pixels.
+        "cx": sum(xs) / len(xs) if xs else -1,
+        "cy": sum(ys) / len(ys) if ys else -1,
+        "spanx": percentile(xs, 0.95) - percentile(xs, 0.05),
+        "spany": percentile(ys, 0.95) - percentile(ys, 0.05),
+    }
+    for key, value in out.items():
+        print(f"{key}={value:.4f}" if isinstance(value, float) else f"{key}={value}")
+
+
+def diff(path_a, path_b, args):
+    width, height, a = read_ppm(path_a)
+    width_b, height_b, b = read_ppm(path_b)
+    if (width, height) != (width_b, height_b):
+        raise SystemExit("the shots differ in size")
+    x0, y0, w, h = region(args, width, height)
+    total = changed = 0
+    for y in range(y0, y0 + h, STEP):
+        row = y * width * 3
+        for x in range(x0, x0 + w, STEP):
+            i = row + 3 * x
+            total += 1
+            if (
+                abs(a[i] - b[i]) > CHANGED
+                or abs(a[i + 1] - b[i + 1]) > CHANGED
+                or abs(a[i + 2] - b[i + 2]) > CHANGED
+            ):
+                changed += 1
+    print(f"changed={changed / max(total, 1):.4f}")
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "stats" and len(argv) in (2, 6):
+        stats(argv[1], argv[2:])
+    elif len(argv) >= 3 and argv[0] == "diff" and len(argv) in (3, 7):
+        diff(argv[1], argv[2], argv[3:])
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

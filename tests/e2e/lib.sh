@@ -1,0 +1,339 @@
+# Shell functions for running Orbivane.scr under Wine in a private X server.
+# Sourced by the end-to-end tests, scripts/run and bench/wine-measure.
+#
+# Every run gets its own Wine prefix (a cheap copy of one template prefix) and,
+# unless told otherwise, its own Xvfb. ov_cleanup stops what was started here:
+# the prefix's wineserver, the X server and our background processes.
+
+ov_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+ov_e2e_dir="$ov_root/tests/e2e"
+
+: "${ORBIVANE_WIN32_BUILD:=$ov_root/build/win32}"
+: "${ORBIVANE_SCR:=$ORBIVANE_WIN32_BUILD/app/Orbivane.scr}"
+: "${ORBIVANE_WINTOOLS:=$ORBIVANE_WIN32_BUILD/tools/wintools}"
+: "${ORBIVANE_WORK:=$ov_root/build/e2e}"
+
+# No Mono or Gecko installer dialogs, and no debug chatter.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+ov_started_pids=()
+ov_xvfb_pid=
+ov_own_prefix=
+
+ov_log() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
+
+ov_fail() {
+    ov_log "FAIL: $*"
+    exit 1
+}
+
+# ov_expect DESCRIPTION COMMAND...: fails the run unless the command succeeds.
+ov_expect() {
+    local what=$1
+    shift
+    if "$@"; then
+        ov_log "ok: $what"
+    else
+        ov_fail "$what"
+    fi
+}
+
+ov_now() { date +%s.%N; }
+
+# ov_elapsed_below START SECONDS: true while fewer than SECONDS have passed since START.
+ov_elapsed_below() {
+    awk -v start="$1" -v limit="$2" -v now="$(ov_now)" 'BEGIN { exit !(now - start < limit) }'
+}
+
+# Template prefix, made once and shared; each run copies it. Creating one
+# takes 10-30 s, copying a second or two.
+# It is made again when Wine's version changes.
+ov_prefix_template() {
+    local dir=$1 version
+    version=$(wine --version 2>/dev/null)
+    [ "$(cat "$dir/.orbivane-ready" 2>/dev/null)" = "$version" ] && return 0
+    mkdir -p "$(dirname "$dir")"
+    (
+        # Parallel runs wait for the one that makes it.
+        flock 9
+        [ "$(cat "$dir/.orbivane-ready" 2>/dev/null)" = "$version" ] && exit 0
+        rm -rf "$dir"
+        ov_log "creating Wine prefix $dir"
+        WINEPREFIX=$dir wineboot -i >"$dir.log" 2>&1 || {
+            cat "$dir.log" >&2
+            exit 1
+        }
+        WINEPREFIX=$dir wineserver -w
+        echo "$version" >"$dir/.orbivane-ready"
+    ) 9>"$dir.lock" || ov_fail "could not create the Wine prefix $dir"
+}
+
+# ov_prefix_clone TEMPLATE DEST: the system DLL folders (over 1 GB, never
+# written after creation) are hard-linked; everything else, the registry
+# above all, is copied.
+ov_prefix_clone() {
+    local template=$1 dest=$2
+    rm -rf "$dest"
+    mkdir -p "$dest/drive_c/windows"
+    tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
+        --exclude=./drive_c/windows/winsxs --exclude=./.orbivane-ready -cf - . |
+        tar -C "$dest" -xf - || ov_fail "could not copy the Wine prefix"
+    local sub
+    for sub in system32 syswow64 winsxs; do
+        if [ -d "$template/drive_c/windows/$sub" ]; then
+            cp -al "$template/drive_c/windows/$sub" "$dest/drive_c/windows/$sub" ||
+                ov_fail "could not link $sub into the Wine prefix"
+        fi
+    done
+}
+
+# ov_use_prefix DIR: a fresh prefix in DIR, copied from the shared template.
+ov_use_prefix() {
+    ov_prefix_template "$ORBIVANE_WORK/template-prefix"
+    ov_prefix_clone "$ORBIVANE_WORK/template-prefix" "$1"
+    export WINEPREFIX=$1
+    ov_own_prefix=$1
+}
+
+# ov_xvfb_start [WIDTHxHEIGHT]: an X server on a free display; sets DISPLAY.
+ov_xvfb_start() {
+    local size=${1:-1280x720} fdfile="$ov_dir/xvfb.display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br -noreset \
+        3>"$fdfile" >"$ov_dir/xvfb.log" 2>&1 &
+    ov_xvfb_pid=$!
+    local start
+    start=$(ov_now)
+    while ! grep -q '[0-9]' "$fdfile" 2>/dev/null; do
+        kill -0 "$ov_xvfb_pid" 2>/dev/null || ov_fail "Xvfb did not start: $(cat "$ov_dir/xvfb.log")"
+        ov_elapsed_below "$start" 15 || ov_fail "Xvfb gave no display number"
+        sleep 0.05
+    done
+    export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+    ov_log "Xvfb on $DISPLAY ($size)"
+}
+
+ov_cleanup() {
+    local pid
+    if [ -n "$ov_own_prefix" ] && [ -d "$ov_own_prefix" ]; then
+        WINEPREFIX=$ov_own_prefix wineserver -k 2>/dev/null || true
+    fi
+    for pid in "${ov_started_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    if [ -n "$ov_xvfb_pid" ]; then
+        kill "$ov_xvfb_pid" 2>/dev/null || true
+        wait "$ov_xvfb_pid" 2>/dev/null || true
+        ov_xvfb_pid=
+    fi
+}
+
+# ov_begin NAME: a working folder, a fresh prefix and an X server for one test.
+ov_begin() {
+    ov_dir="$ORBIVANE_WORK/$1"
+    rm -rf "$ov_dir"
+    mkdir -p "$ov_dir"
+    trap ov_cleanup EXIT
+    [ -f "$ORBIVANE_SCR" ] || ov_fail "no saver at $ORBIVANE_SCR (build the win32 preset first)"
+    [ -d "$ORBIVANE_WINTOOLS" ] || ov_fail "no helper programs at $ORBIVANE_WINTOOLS"
+    ov_use_prefix "$ov_dir/prefix"
+    ov_xvfb_start "${2:-1280x720}"
+}
+
+# ov_win98: the saver's GetVersionExA reports the Windows 95 line.
+ov_win98() {
+    ov_reg_add 'HKCU\Software\Wine\AppDefaults\Orbivane.scr' /v Version /d win98
+}
+
+ov_reg_add() {
+    wine reg add "$@" /f >>"$ov_dir/reg.log" 2>&1 || ov_fail "reg add $*"
+}
+
+# ov_start_saver ARGS...: starts the saver in the background; sets ov_saver_pid.
+# The wine loader execs into the Windows process, so the pid is the saver's own.
+ov_start_saver() {
+    ov_saver_log="$ov_dir/saver.$(date +%s%N).log"
+    wine "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
+    ov_saver_pid=$!
+    ov_started_pids+=("$ov_saver_pid")
+    ov_log "started Orbivane.scr $* (pid $ov_saver_pid)"
+}
+
+# ov_alive PID: the process exists and is not a zombie.
+ov_alive() {
+    local state
+    state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $1 }') || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# ov_wait_exit PID SECONDS: waits for the process to end; sets ov_rc to its
+# exit code. Fails (returns 1) when it is still running after SECONDS.
+ov_wait_exit() {
+    local pid=$1 start
+    start=$(ov_now)
+    while ov_alive "$pid"; do
+        ov_elapsed_below "$start" "$2" || return 1
+        sleep 0.1
+    done
+    ov_rc=0
+    wait "$pid" || ov_rc=$?
+    return 0
+}
+
+# ov_expect_exit PID SECONDS CODE DESCRIPTION
+ov_expect_exit() {
+    ov_wait_exit "$1" "$2" || ov_fail "$4: still running after $2 s"
+    [ "$ov_rc" = "$3" ] || ov_fail "$4: exit code $ov_rc, expected $3"
+    ov_log "ok: $4 (exit code $ov_rc)"
+}
+
+# ov_tool NAME ARGS...: runs one of our helper programs, output without CRs.
+ov_tool() {
+    local name=$1
+    shift
+    wine "$ORBIVANE_WINTOOLS/$name.exe" "$@" 2>>"$ov_dir/tools.log" | tr -d '\r'
+    return "${PIPESTATUS[0]}"
+}
+
+# ov_msgbox ARGS...: reads a message box (see orbivane-msgbox); sets
+# ov_box_caption and ov_box_text. Returns the reader's exit code.
+ov_msgbox() {
+    local out rc=0
+    out=$(ov_tool orbivane-msgbox "$@") || rc=$?
+    ov_box_caption=$(sed -n 's/^caption=//p' <<<"$out")
+    ov_box_text=$(sed -n 's/^text=//p' <<<"$out")
+    return "$rc"
+}
+
+# ov_expect_box CAPTION TEXT [SECONDS]: a message box with exactly this caption
+# and text appears; it is dismissed with OK.
+ov_expect_box() {
+    ov_msgbox --timeout "${3:-30}" --ok || ov_fail "no message box \"$2\" appeared"
+    [ "$ov_box_caption" = "$1" ] || ov_fail "box caption \"$ov_box_caption\", expected \"$1\""
+    [ "$ov_box_text" = "$2" ] || ov_fail "box text \"$ov_box_text\", expected \"$2\""
+    ov_log "ok: box \"$1\": \"$2\", pressed OK"
+}
+
+# ov_winpath PATH: the Windows name of a Unix path (drive Z: is the root).
+ov_winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# ov_parent_start WIDTHxHEIGHT [X,Y]: our stand-in preview host, a plain
+# top-level window. Sets ov_parent_pid, ov_parent_hwnd (decimal) and
+# ov_parent_client ("X Y W H" of its client area on the screen).
+# ov_parent_close makes it close (it asks its children to close first).
+ov_parent_start() {
+    local out="$ov_dir/parent.$(date +%s%N)"
+    ov_parent_closer="$out.close"
+    wine "$ORBIVANE_WINTOOLS/orbivane-parent.exe" --size "$1" --pos "${2:-100,100}" \
+        --out "$(ov_winpath "$out")" --close-when "$(ov_winpath "$ov_parent_closer")" \
+        >"$out.log" 2>&1 &
+    ov_parent_pid=$!
+    ov_started_pids+=("$ov_parent_pid")
+    local start
+    start=$(ov_now)
+    while [ ! -s "$out" ]; do
+        ov_alive "$ov_parent_pid" || ov_fail "the preview parent ended early: $(cat "$out.log")"
+        ov_elapsed_below "$start" 30 || ov_fail "the preview parent gave no handle"
+        sleep 0.1
+    done
+    ov_parent_hwnd=$(tr -d '\r' <"$out" | sed -n 1p)
+    ov_parent_client=$(tr -d '\r' <"$out" | sed -n 's/^client //p')
+    ov_log "preview parent: HWND $ov_parent_hwnd, client area $ov_parent_client"
+}
+
+ov_parent_close() { touch "$ov_parent_closer"; }
+
+# ov_saver_windows [SECONDS]: lists the saver's visible top-level windows
+# (HWND PID CLASS topmost=0|1 X Y W H "CAPTION"), waiting up to SECONDS for one.
+ov_saver_windows() {
+    ov_tool orbivane-windows --class Orbivane --wait "${1:-0}"
+}
+
+# ov_x_window NAME [SECONDS]: the X window Wine made for the Windows window
+# with this caption; prints its id.
+ov_x_window() {
+    local start id
+    start=$(ov_now)
+    while :; do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        ov_elapsed_below "$start" "${2:-20}" || return 1
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# ov_keys XWINDOW KEYS...: focuses the window (there is no window manager) and
+# types the keys, xdotool names (a, Up, alt+F4, Num_Lock).
+ov_keys() {
+    local window=$1
+    shift
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool key --delay 50 "$@"
+}
+
+# ov_hold XWINDOW KEY SECONDS: holds a key down.
+ov_hold() {
+    xdotool windowfocus "$1" 2>/dev/null
+    xdotool keydown "$2"
+    sleep "$3"
+    xdotool keyup "$2"
+}
+
+ov_shot() { import -silent -depth 8 -window root "$1"; }
+
+# ov_shot_window XID FILE: a shot of one X window's own contents.
+ov_shot_window() { import -silent -depth 8 -window "$1" "$2"; }
+
+# ov_offscreen_windows WIDTH HEIGHT: X windows of that size that Wine keeps off
+# the screen (nameless, under a 1x1 holder). Wine 8 renders OpenGL of a child
+# window into such a window; for a child of another process's window it never
+# copies the picture into the parent, so that is where the preview is seen.
+ov_offscreen_windows() {
+    xwininfo -root -tree | awk -v size="$1x$2" '
+        $2 == "(has" && $3 == "no" && index($0, " " size "+0+0") { print $1 }'
+}
+
+# ov_measure FILE [X Y W H]: sets img_mean, img_lit, img_coloured, img_cx,
+# img_cy, img_spanx and img_spany from the shot.
+ov_measure() {
+    local out
+    out=$(/usr/bin/python3 "$ov_e2e_dir/image.py" stats "$@") || ov_fail "could not measure $1"
+    eval "$(sed 's/^/img_/' <<<"$out")"
+}
+
+# ov_changed A B [X Y W H]: prints the share of pixels that differ.
+ov_changed() {
+    /usr/bin/python3 "$ov_e2e_dir/image.py" diff "$@" | sed 's/^changed=//'
+}
+
+# ov_awk CONDITION: evaluates a numeric condition, e.g. ov_awk "$img_lit > 0.01".
+ov_awk() { awk "BEGIN { exit !($1) }"; }
+
+# ov_is_disc [MAX_LIT MAX_MEAN]: the last measures show the disc: mostly
+# black, some lit and some coloured pixels. A small window is fuller (points
+# keep their size in pixels), hence the limits.
+ov_is_disc() {
+    ov_awk "$img_lit > 0.01 && $img_lit < ${1:-0.6} && $img_coloured > 0.002 && $img_mean < ${2:-0.3}"
+}
+
+# ov_wait_disc FILE SECONDS [X Y W H]: takes shots until one shows the disc:
+# mostly black with lit and coloured pixels. Leaves the measures of the last
+# shot in img_*.
+ov_wait_disc() {
+    local file=$1 seconds=$2 start
+    shift 2
+    start=$(ov_now)
+    while :; do
+        ov_shot "$file"
+        ov_measure "$file" "$@"
+        ov_is_disc && return 0
+        ov_elapsed_below "$start" "$seconds" || return 1
+        sleep 0.5
+    done
+}
+
+# ov_rss_kb PID / ov_cpu_ticks PID: resident memory, and user+system clock ticks.
+ov_rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+ov_cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
