@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/routine_at.h"
+
 int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
     return runMainLoopWith(theTimer, updatePriority, waitPriority);
 }
@@ -24,6 +26,18 @@ DWORD frameWaitTimeout(float sinceLastTick) {
     return static_cast<DWORD>(std::ceil(left));
 }
 
-void waitForMessages(DWORD timeout) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+MessageWait findMessageWait() {
+    HMODULE user = GetModuleHandleA("user32.dll");
+    FARPROC waitEx =
+        user != nullptr ? GetProcAddress(user, "MsgWaitForMultipleObjectsEx") : nullptr;
+    return MessageWait{routineAt<MessageWait::WaitEx>(waitEx)};
+}
+
+void MessageWait::operator()(DWORD timeout) const {
+    if (waitEx != nullptr) {
+        // Also wakes for input that arrived before the wait and is still queued.
+        waitEx(0, nullptr, timeout, anyMessage, MWMO_INPUTAVAILABLE);
+    } else {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, anyMessage);
+    }
 }

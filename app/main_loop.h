@@ -20,13 +20,28 @@ void runQuitSequence();
 // tick (never negative; 0 when one is already due).
 DWORD frameWaitTimeout(float sinceLastTick);
 
-// Sleeps until a message is waiting or the timeout has passed.
-void waitForMessages(DWORD timeout);
+// Every kind of message, as every Windows version spells the mask: newer
+// headers add raw-input, touch and pointer bits to QS_ALLINPUT, which older
+// systems reject (the wait would then fail at once and the loop would spin).
+constexpr DWORD anyMessage = QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER |
+                             QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY;
+
+// Sleeps until a message is waiting or the timeout has passed. The first
+// Windows 95 has no MsgWaitForMultipleObjectsEx, so it is looked up at run
+// time, and the plain wait stands in where it is missing.
+struct MessageWait {
+    typedef DWORD(WINAPI* WaitEx)(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                  DWORD wakeMask, DWORD flags);
+    WaitEx waitEx;
+    void operator()(DWORD timeout) const;
+};
+MessageWait findMessageWait();
 
 // The loop itself, for any timer with sinceLastTick() and tick().
 template <class Timer>
 int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
     MSG msg;
+    const MessageWait waitForMessages = findMessageWait();
     SetPriorityClass(processHandle, waitPriority);
     for (;;) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) == 1) {

@@ -3,18 +3,12 @@
 #include <cstring>
 
 #include "app/host_state.h"
+#include "app/routine_at.h"
 
 namespace {
 
 typedef DWORD(WINAPI* ChangePasswordRoutine)(LPCSTR provider, HWND window, DWORD reserved1,
                                              DWORD reserved2);
-
-// Routines looked up by name; the detour through void (*)() keeps the
-// compiler from checking one function type against another.
-template <class Routine>
-Routine routineAt(FARPROC address) {
-    return reinterpret_cast<Routine>(reinterpret_cast<void (*)()>(address));
-}
 
 void failWith(const char* text) {
     MessageBoxA(nullptr, text, "Error", MB_OK);

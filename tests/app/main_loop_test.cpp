@@ -117,7 +117,20 @@ TEST_F(MainLoop, UpdatesFollowTheFrameInterval) {
     EXPECT_EQ(callsTo("SwapBuffers").size(), 3u);
     EXPECT_EQ(callsTo("PeekMessageA").front(), call("PeekMessageA", nullptr, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(callsTo("MsgWaitForMultipleObjectsEx").front(),
-              call("MsgWaitForMultipleObjectsEx", 0, 23, QS_ALLINPUT, MWMO_INPUTAVAILABLE));
+              call("MsgWaitForMultipleObjectsEx", 0, 23, anyMessage, MWMO_INPUTAVAILABLE));
+    // The mask every Windows version accepts.
+    EXPECT_EQ(anyMessage, 0xFFu);
+}
+
+TEST_F(MainLoop, FirstWindows95WaitsWithThePlainCall) {
+    win32script::user32WithoutMsgWaitEx();
+    quitAtWait(2);
+    EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
+    EXPECT_TRUE(callsTo("MsgWaitForMultipleObjectsEx").empty());
+    EXPECT_EQ(
+        callsTo("MsgWaitForMultipleObjects"),
+        std::vector<std::string>(2, call("MsgWaitForMultipleObjects", 0, FALSE, 23, anyMessage)));
+    EXPECT_EQ(regenElapsed, 23.0f);
 }
 
 TEST_F(MainLoop, ALateFrameIsOneBiggerUpdate) {

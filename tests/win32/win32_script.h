@@ -120,6 +120,8 @@ std::size_t postedCount();
 // the timeout and an endless wait on an empty queue throws (the code would
 // hang).
 void onWait(std::function<void(DWORD timeout)> hook);
+// user32 as the first Windows 95 has it: without MsgWaitForMultipleObjectsEx.
+void user32WithoutMsgWaitEx();
 
 // Message boxes shown, in order.
 struct MessageBoxRecord {

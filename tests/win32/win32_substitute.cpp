@@ -20,6 +20,11 @@ H fakeHandle(std::uintptr_t base, std::size_t n) {
     return reinterpret_cast<H>(base + 0x10 * (n + 1));
 }
 
+// user32 is always loaded; GetModuleHandleA finds it.
+HMODULE user32Handle() {
+    return fakeHandle<HMODULE>(0x70000, 0);
+}
+
 struct Window {
     WindowInfo info;
     WNDPROC proc;
@@ -58,6 +63,7 @@ struct State {
     HWND focus = nullptr;
 
     std::deque<MSG> posted;
+    bool user32HasWaitEx = true;
     bool quit = false;
     int quitCode = 0;
     std::function<void(DWORD)> waitHook;
@@ -250,6 +256,9 @@ std::size_t postedCount() {
 }
 void onWait(std::function<void(DWORD)> hook) {
     state().waitHook = std::move(hook);
+}
+void user32WithoutMsgWaitEx() {
+    state().user32HasWaitEx = false;
 }
 
 const std::vector<MessageBoxRecord>& messageBoxes() {
@@ -546,10 +555,11 @@ void WINAPI PostQuitMessage(int exitCode) {
     state().quitCode = exitCode;
 }
 
-DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milliseconds,
-                                         DWORD wakeMask, DWORD flags) {
+namespace {
+// Both waits: a queued message ends them at once; otherwise the test's hook
+// runs, and a finite wait lets the scripted clock run on by its timeout.
+DWORD waitForInput(DWORD count, DWORD milliseconds) {
     State& s = state();
-    record("MsgWaitForMultipleObjectsEx", {count, milliseconds, wakeMask, flags});
     if (++s.waits > 100000) throw std::runtime_error("the message loop never ended");
     if (nextMessage()) return WAIT_OBJECT_0 + count;
     if (s.waitHook) s.waitHook(milliseconds);
@@ -559,6 +569,19 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milli
     }
     if (s.scriptedClock) s.clockMs += milliseconds;
     return WAIT_TIMEOUT;
+}
+}  // namespace
+
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milliseconds,
+                                         DWORD wakeMask, DWORD flags) {
+    record("MsgWaitForMultipleObjectsEx", {count, milliseconds, wakeMask, flags});
+    return waitForInput(count, milliseconds);
+}
+
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL waitAll, DWORD milliseconds,
+                                       DWORD wakeMask) {
+    record("MsgWaitForMultipleObjects", {count, waitAll, milliseconds, wakeMask});
+    return waitForInput(count, milliseconds);
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -728,8 +751,18 @@ Module* findModule(HMODULE module) {
 }
 }  // namespace
 
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+    record("GetModuleHandleA", {moduleName});
+    return std::string(moduleName) == "user32.dll" ? user32Handle() : nullptr;
+}
+
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     record("GetProcAddress", {module, name});
+    if (module == user32Handle()) {
+        const bool found =
+            std::string(name) == "MsgWaitForMultipleObjectsEx" && state().user32HasWaitEx;
+        return found ? win32script::routine(&MsgWaitForMultipleObjectsEx) : nullptr;
+    }
     Module* m = findModule(module);
     if (m == nullptr || m->loads == 0) return nullptr;
     auto it = m->routines.find(name);
