@@ -20,6 +20,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 ov_started_pids=()
 ov_xvfb_pid=
 ov_own_prefix=
+ov_copied_prefix=
 
 ov_log() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
 
@@ -94,6 +95,7 @@ ov_use_prefix() {
     ov_prefix_clone "$ORBIVANE_WORK/template-prefix" "$1"
     export WINEPREFIX=$1
     ov_own_prefix=$1
+    ov_copied_prefix=$1
 }
 
 # ov_xvfb_start [WIDTHxHEIGHT]: an X server on a free display; sets DISPLAY.
@@ -110,14 +112,18 @@ ov_xvfb_start() {
         ov_elapsed_below "$start" 15 || ov_fail "Xvfb gave no display number"
         sleep 0.05
     done
-    export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+    DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+    export DISPLAY
     ov_log "Xvfb on $DISPLAY ($size)"
 }
 
+# Called on exit. A copied prefix (about 70 MB of its own) is removed after a
+# passing run and kept for a look after a failing one.
 ov_cleanup() {
-    local pid
+    local status=$? pid
     if [ -n "$ov_own_prefix" ] && [ -d "$ov_own_prefix" ]; then
         WINEPREFIX=$ov_own_prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$ov_own_prefix wineserver -w 2>/dev/null || true
     fi
     for pid in "${ov_started_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
@@ -126,6 +132,9 @@ ov_cleanup() {
         kill "$ov_xvfb_pid" 2>/dev/null || true
         wait "$ov_xvfb_pid" 2>/dev/null || true
         ov_xvfb_pid=
+    fi
+    if [ "$status" -eq 0 ] && [ -n "$ov_copied_prefix" ]; then
+        rm -rf "$ov_copied_prefix"
     fi
 }
 
@@ -223,7 +232,8 @@ ov_winpath() { printf 'Z:%s' "${1//\//\\}"; }
 # ov_parent_client ("X Y W H" of its client area on the screen).
 # ov_parent_close makes it close (it asks its children to close first).
 ov_parent_start() {
-    local out="$ov_dir/parent.$(date +%s%N)"
+    local out
+    out="$ov_dir/parent.$(date +%s%N)"
     ov_parent_closer="$out.close"
     wine "$ORBIVANE_WINTOOLS/orbivane-parent.exe" --size "$1" --pos "${2:-100,100}" \
         --out "$(ov_winpath "$out")" --close-when "$(ov_winpath "$ov_parent_closer")" \
