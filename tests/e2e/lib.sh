@@ -48,8 +48,8 @@ ov_elapsed_below() {
 }
 
 # Template prefix, made once and shared; each run copies it. Creating one
-# takes 10-30 s, copying a second or two.
-# It is made again when Wine's version changes.
+# takes 10-30 s, copying it under a second. It is made again when Wine's
+# version changes.
 ov_prefix_template() {
     local dir=$1 version
     version=$(wine --version 2>/dev/null)
@@ -61,7 +61,8 @@ ov_prefix_template() {
         [ "$(cat "$dir/.orbivane-ready" 2>/dev/null)" = "$version" ] && exit 0
         rm -rf "$dir"
         ov_log "creating Wine prefix $dir"
-        WINEPREFIX=$dir wineboot -i >"$dir.log" 2>&1 || {
+        # Off any display, so not even a progress window shows.
+        env -u DISPLAY WINEPREFIX="$dir" wineboot -i >"$dir.log" 2>&1 || {
             cat "$dir.log" >&2
             exit 1
         }
