@@ -13,7 +13,7 @@ case=${1:?usage: preview.sh handle|no-handle|letters}
 ov_begin "preview-$case"
 
 ov_parent_start 480x360 100,100
-read -r cx cy cw ch <<<"$ov_parent_client"
+read -r cx _ cw ch <<<"$ov_parent_client"
 sleep 0.5
 ov_shot "$ov_dir/parent.ppm"
 
