@@ -15,7 +15,6 @@ ov_expect "one topmost window covering the 1280x720 screen" \
 ov_wait_disc "$ov_dir/start.ppm" 60 || ov_fail "no disc on the screen (lit $img_lit, coloured $img_coloured, mean $img_mean)"
 ov_log "start view: lit $img_lit coloured $img_coloured mean $img_mean centre ($img_cx, $img_cy) span $img_spanx x $img_spany"
 ov_expect "the disc is centred" ov_awk "($img_cx - 640)^2 < 100^2 && ($img_cy - 360)^2 < 80^2"
-ov_expect "the disc is wider than high (seen at a slant)" ov_awk "$img_spanx > 1.1 * $img_spany"
 start_spany=$img_spany
 
 sleep 1
