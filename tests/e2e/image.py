@@ -87,6 +87,8 @@ def stats(path, args):
         "cy": sum(ys) / len(ys) if ys else -1,
         "spanx": percentile(xs, 0.95) - percentile(xs, 0.05),
         "spany": percentile(ys, 0.95) - percentile(ys, 0.05),
+        # The span of nearly all of them: the disc's rim.
+        "extentx": percentile(xs, 0.99) - percentile(xs, 0.01),
     }
     for key, value in out.items():
         print(f"{key}={value:.4f}" if isinstance(value, float) else f"{key}={value}")

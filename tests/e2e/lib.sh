@@ -307,7 +307,7 @@ ov_offscreen_windows() {
 }
 
 # ov_measure FILE [X Y W H]: sets img_mean, img_lit, img_coloured, img_cx,
-# img_cy, img_spanx and img_spany from the shot.
+# img_cy, img_spanx, img_spany and img_extentx from the shot (see image.py).
 ov_measure() {
     local out
     out=$(/usr/bin/python3 "$ov_e2e_dir/image.py" stats "$@") || ov_fail "could not measure $1"
@@ -342,6 +342,22 @@ ov_wait_disc() {
         ov_is_disc && return 0
         ov_elapsed_below "$start" "$seconds" || return 1
         sleep 0.5
+    done
+}
+
+# ov_wait_shot FILE SECONDS CONDITION [X Y W H]: takes shots until the
+# measures meet CONDITION, an awk expression evaluated after each shot, e.g.
+# '$img_spany < 100' (single quotes, so img_* are read each time).
+ov_wait_shot() {
+    local file=$1 seconds=$2 condition=$3 start
+    shift 3
+    start=$(ov_now)
+    while :; do
+        ov_shot "$file"
+        ov_measure "$file" "$@"
+        eval "ov_awk \"$condition\"" && return 0
+        ov_elapsed_below "$start" "$seconds" || return 1
+        sleep 0.2
     done
 }
 

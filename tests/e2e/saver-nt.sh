@@ -31,34 +31,31 @@ sleep 2
 ov_expect "a key and mouse buttons leave it running" ov_alive "$ov_saver_pid"
 ov_saver_windows >/dev/null || ov_fail "the saver window went away"
 
-# Up tilts the disc towards edge-on (30 degrees a second from 50): it looks flatter.
+# Up tilts the disc towards edge-on (30 degrees a second from 50): it looks
+# flatter. Frames may come slowly on a busy machine, so shots are taken until
+# the picture shows the change, for a few seconds at most.
 ov_hold "$xwin" Up 1.4
-sleep 0.5
-ov_shot "$ov_dir/up.ppm"
-ov_measure "$ov_dir/up.ppm"
-ov_log "after Up: span $img_spanx x $img_spany (start height $start_spany)"
-ov_expect "Up tilts the view" ov_awk "$img_spany < 0.6 * $start_spany"
+ov_wait_shot "$ov_dir/up.ppm" 8 '$img_spany < 0.6 * '"$start_spany" ||
+    ov_fail "Up did not tilt the view (height $img_spany, at the start $start_spany)"
+ov_log "ok: Up tilts the view: span $img_spanx x $img_spany (start height $start_spany)"
 
 # Delete brings the start view back.
 ov_keys "$xwin" Delete
-sleep 0.5
-ov_shot "$ov_dir/delete.ppm"
-ov_measure "$ov_dir/delete.ppm"
-ov_log "after Delete: span $img_spanx x $img_spany"
-ov_expect "Delete restores the start view" \
-    ov_awk "$img_spany > 0.8 * $start_spany && $img_spany < 1.25 * $start_spany"
+ov_wait_shot "$ov_dir/delete.ppm" 8 \
+    '$img_spany > 0.8 * '"$start_spany"' && $img_spany < 1.25 * '"$start_spany" ||
+    ov_fail "Delete did not restore the start view (height $img_spany, at the start $start_spany)"
+ov_log "ok: Delete restores the start view: span $img_spanx x $img_spany"
 
-# Insert brings a new disc, of radius 60 where the first has 50: it is wider.
-# (The picture changes from frame to frame anyway, so the size tells.)
+# Insert brings a new disc, of radius 60 where the first has 50: its rim lies
+# further out. (The old disc only ever shrinks, and the picture changes from
+# frame to frame anyway, so the size tells.)
 ov_shot "$ov_dir/before-insert.ppm"
 ov_measure "$ov_dir/before-insert.ppm"
-old_spanx=$img_spanx
+old_extent=$img_extentx
 ov_keys "$xwin" Insert
-sleep 1
-ov_shot "$ov_dir/insert.ppm"
-ov_measure "$ov_dir/insert.ppm"
-ov_log "Insert: width $old_spanx -> $img_spanx"
-ov_expect "Insert brings a new, larger disc" ov_awk "$img_spanx > 1.1 * $old_spanx"
+ov_wait_shot "$ov_dir/insert.ppm" 8 '$img_extentx > 1.08 * '"$old_extent" ||
+    ov_fail "Insert brought no larger disc (width $old_extent -> $img_extentx)"
+ov_log "ok: Insert brings a new, larger disc: width $old_extent -> $img_extentx"
 ov_expect "the new disc is a disc" ov_is_disc
 
 ov_expect "still running after the view keys" ov_alive "$ov_saver_pid"
