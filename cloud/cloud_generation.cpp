@@ -24,15 +24,15 @@ void ParticleCloud::generate(float radius_, float spinRate_, float driftRate_, i
     const int bandShare = bandTenths * tenth;
     const int haloShare = haloTenths * tenth;
 
-    ArmSpec spec;
+    ArmSpec arms;
     // Neither z is read, but both draws keep the sequence in step.
-    spec.startPoint.z = 5.0f + randomUniform(5.0f);
-    spec.endPoint.z = randomUniform(3.0f);
-    spec.endPoint.y = 30.0f + randomUniform(60.0f);
-    spec.endPoint.x = radius;
-    spec.elevationSpread = armElevationSpread;
-    spec.particlesPerArm = armShare / armCount;
-    buildArms(armCount, spec);
+    arms.startPoint.z = 5.0f + randomUniform(5.0f);
+    arms.endPoint.z = randomUniform(3.0f);
+    arms.endPoint.y = 30.0f + randomUniform(60.0f);
+    arms.endPoint.x = radius;
+    arms.elevationSpread = armElevationSpread;
+    arms.particlesPerArm = armShare / armCount;
+    buildArms(armCount, arms);
     const int afterArms = particleCount;
 
     for (BandSlot& slot : bandSlots) {
@@ -62,19 +62,19 @@ void ParticleCloud::generate(float radius_, float spinRate_, float driftRate_, i
 
 // Each arm takes particlesPerArm + 1 particles along an Archimedean spiral
 // from the axis to the rim; the arms are spaced evenly round the disc.
-void ParticleCloud::buildArms(int armCount, ArmSpec spec) {
+void ParticleCloud::buildArms(int armCount, ArmSpec arms) {
     const float angleStep = 360.0f / static_cast<float>(armCount);
-    const float sweep = spec.endPoint.y - spec.startPoint.y;
-    const float extent = spec.endPoint.x - spec.startPoint.x;
+    const float sweep = arms.endPoint.y - arms.startPoint.y;
+    const float extent = arms.endPoint.x - arms.startPoint.x;
     float offset = 0.0f;
     for (int arm = 1; arm <= armCount; ++arm) {
-        for (int i = 0; i <= spec.particlesPerArm; ++i) {
+        for (int i = 0; i <= arms.particlesPerArm; ++i) {
             const float t = randomUniform(sweep);
             float particleRadius = extent / sweep * t;
             float angle = t + offset;
             angle = angle + randomSpread(10.0f);
             particleRadius = particleRadius + randomSpread(20.0f);
-            const float elevation = randomSpread(spec.elevationSpread);
+            const float elevation = randomSpread(arms.elevationSpread);
             const Colour colour = pickColour();
             if (!append(Vector3(particleRadius, angle, elevation), colour, driftRate, spinRate)) {
                 return;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cloud/arm_spec.h"
-#include "cloud/band_slot.h"
+#include "cloud/generation_records.h"
 #include "cloud/particle.h"
 #include "core/colour.h"
 
@@ -50,7 +49,7 @@ public:
     int randomInteger(int n);
     float randomSpread(float x);
 
-    void buildArms(int armCount, ArmSpec spec);
+    void buildArms(int armCount, ArmSpec arms);
     void buildBand(BandSlot band);
     void buildHalo(int haloCount);
     Colour pickColour();
