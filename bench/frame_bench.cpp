@@ -28,6 +28,12 @@ void wholeFrame(benchmark::State& state) {
     randomSeed(7);
     initScene(width, height);
     randomSeed(7);
+    // The first frames compile Mesa's shaders and fill its caches: keep them out of the figure.
+    for (int i = 0; i < 10; ++i) {
+        updateScene(frameInterval);
+        renderFrame();
+    }
+    win32script::clearCalls();
 
     double totalMs = 0.0;
     for (auto _ : state) {
