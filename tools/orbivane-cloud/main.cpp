@@ -1,15 +1,12 @@
 // orbivane-cloud: generates one disc as the saver does and prints it as CSV,
 // for looking at what a seed gives.
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "tools/common/number_arguments.h"
 
 namespace {
 
@@ -34,32 +31,26 @@ struct BadArgument {
     std::string message;
 };
 
-bool parseUnsigned32(const char* text, std::uint32_t& out) {
-    if (*text < '0' || *text > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
+bool parseSeed(const std::string& text, std::uint32_t& out) {
+    unsigned long long value = 0;
+    if (!parseUnsigned(text, 0xFFFFFFFFull, value)) return false;
     out = static_cast<std::uint32_t>(value);
     return true;
 }
 
-bool parseFloat(const char* text, float& out) {
-    errno = 0;
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
-    out = value;
+bool parseFloat(const std::string& text, float& out) {
+    double value = 0.0;
+    if (!parseNumber(text, value)) return false;
+    out = static_cast<float>(value);
     return true;
 }
 
-bool parseCapacity(const char* text, int& out, bool& negative) {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE) return false;
-    negative = value < 0;
-    if (negative || value > maxCapacity) return false;
+bool parseCapacity(const std::string& text, int& out, bool& negative) {
+    const bool minus = !text.empty() && text[0] == '-';
+    unsigned long long value = 0;
+    const bool digits = parseUnsigned(minus ? text.substr(1) : text, ~0ull, value);
+    negative = minus && digits && value != 0;
+    if (!digits || minus || value > static_cast<unsigned long long>(maxCapacity)) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -75,7 +66,7 @@ Options parse(int argc, char** argv) {
         const char* value = argv[++i];
         const std::string bad = flag + ": '" + value + "' ";
         if (flag == "--seed") {
-            if (!parseUnsigned32(value, o.seed))
+            if (!parseSeed(value, o.seed))
                 throw BadArgument{bad + "is not a 32-bit unsigned number"};
             o.seeded = true;
         } else if (flag == "--capacity") {

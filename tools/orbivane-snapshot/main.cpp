@@ -4,8 +4,6 @@
 // interval each, and one renderFrame. --seed stands in for both clock seeds.
 #include <GL/gl.h>
 
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "core/random.h"
 #include "core/vector3.h"
 #include "render/scene.h"
+#include "tools/common/number_arguments.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 #include "tools/orbivane-snapshot/png_file.h"
 
@@ -47,27 +46,6 @@ struct Options {
     float distance = 0.0f;
     std::string output = "orbivane.png";
 };
-
-bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& value) {
-    if (text.empty() || text.size() > 20) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    errno = 0;
-    value = std::strtoull(text.c_str(), nullptr, 10);
-    return errno == 0 && value <= limit;
-}
-
-// A finite decimal number that also fits a float; no surrounding blanks.
-bool parseNumber(const std::string& text, double& value) {
-    if (text.empty() || std::strchr(" \t\n\v\f\r", text[0]) != nullptr) return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(begin, &end);
-    return errno == 0 && end == begin + text.size() && std::isfinite(value) &&
-           std::fabs(value) <= FLT_MAX;
-}
 
 bool parseSize(const std::string& text, int& width, int& height) {
     const std::size_t cross = text.find('x');
