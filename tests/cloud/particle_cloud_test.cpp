@@ -7,6 +7,7 @@
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "recorded_view.h"
 #include "recording_gl.h"
 
 // Array allocations of this test binary pass through here, so a test can
@@ -131,11 +132,7 @@ TEST(ParticleCloud, AdvanceAndDrawVisitOnlyTheInitialisedParticles) {
     for (int i = 0; i < cloud.particleCount; ++i) live += cloud.particles[i].getLifeState() == Live;
     // Far enough away that no particle meets the near or far plane.
     glrec::reset();
-    glViewport(0, 0, 400, 300);
-    glMatrixMode(GL_PROJECTION);
-    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glTranslatef(0.0f, 0.0f, -300.0f);
+    recordedView(0, 0, 400, 300, 1000.0, 300.0f);
     cloud.draw();
     EXPECT_EQ(glCallsNamed("glDrawArrays"), 1);
     ASSERT_EQ(glrec::draws().size(), 1u);
@@ -164,12 +161,8 @@ TEST(ParticleCloud, DrawLeavesTheModelviewStackAsItFoundIt) {
     randomSeed(5);
     cloud.generate(50, 0.005f, 0.005f, 300);
     glrec::reset();
-    glTranslatef(0.0f, 0.0f, -100.0f);
+    recordedView(0, 0, 64, 64, 300.0, 100.0f);
     glPushMatrix();  // as the camera leaves it: two deep
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 300.0);
-    glMatrixMode(GL_MODELVIEW);
     const glrec::Matrix view = glrec::top(GL_MODELVIEW);
     cloud.draw();
     ASSERT_EQ(glCallsNamed("glDrawArrays"), 1);

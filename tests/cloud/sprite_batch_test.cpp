@@ -9,22 +9,18 @@
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_atlas.h"
+#include "recorded_view.h"
 #include "recording_gl.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// A 200x100 viewport at (40, 30), a frustum 2 wide at the near plane 1 (so
-// device x = eye x / depth), far plane 300, the eye 100 back from the disc,
-// and the scene's fog law.
+// A 200x100 viewport at (40, 30), far plane 300, the eye 100 back from the
+// disc, and the scene's fog law.
 void simpleView() {
     glrec::reset();
-    glViewport(40, 30, 200, 100);
-    glMatrixMode(GL_PROJECTION);
-    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 300.0);
-    glMatrixMode(GL_MODELVIEW);
-    glTranslatef(0.0f, 0.0f, -100.0f);
+    recordedView(40, 30, 200, 100, 300.0, 100.0f);
     glEnable(GL_FOG);
     glFogf(GL_FOG_START, 130.0f);
     glFogf(GL_FOG_END, 230.0f);
