@@ -1,25 +1,47 @@
 // One whole frame as the main loop and paint handler run it, on OSMesa at
 // 1920x1080: updateScene by one frame interval, then renderFrame (which waits
-// for GL with glFinish).
+// for GL with glFinish). Beside it, in the same run, the same frames drawn the
+// old way, one Particle::draw() per particle, so the two are measured under the
+// same load on the machine.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "render/camera.h"
 #include "render/scene.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 #include "win32_script.h"
 
 namespace {
 
-void wholeFrame(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// renderFrame with each particle's own point calls instead of the sprites.
+void renderPerParticle() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    theCamera.setAngles(viewAngles);
+    theCamera.setDistance(viewDistance);
+    theCamera.applyView();
+    for (int i = 0; i < theCloud.particleCount; ++i) theCloud.particles[i].draw();
+    glFinish();
+}
+
+// A context at the start view with seed 7's disc, past Mesa's first frames
+// (shader compiles and cache fills stay out of the figures).
+bool startScene(benchmark::State& state, OffscreenContext& context) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    OffscreenContext context;
     if (!context.open(width, height)) {
         state.SkipWithError("cannot create an OSMesa context");
-        return;
+        return false;
     }
     heldKeys = HeldKeys{};
     viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
@@ -28,21 +50,24 @@ void wholeFrame(benchmark::State& state) {
     randomSeed(7);
     initScene(width, height);
     randomSeed(7);
-    // The first frames compile Mesa's shaders and fill its caches: keep them out of the figure.
     for (int i = 0; i < 10; ++i) {
         updateScene(frameInterval);
         renderFrame();
+        renderPerParticle();
     }
     win32script::clearCalls();
+    return true;
+}
 
+void wholeFrame(benchmark::State& state) {
+    OffscreenContext context;
+    if (!startScene(state, context)) return;
     double totalMs = 0.0;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
         updateScene(frameInterval);
         renderFrame();
-        totalMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
+        totalMs += msSince(begin);
         // The stand-in logs every SwapBuffers; keep the log from growing.
         win32script::clearCalls();
     }
@@ -54,6 +79,45 @@ void wholeFrame(benchmark::State& state) {
 }
 BENCHMARK(wholeFrame)
     ->Name("frame/update_and_render")
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Each iteration advances once and draws that state both ways, in turn first,
+// timing wall clock and the process's CPU (Mesa's threads included) apiece.
+void spritesBesidePerParticle(benchmark::State& state) {
+    OffscreenContext context;
+    if (!startScene(state, context)) return;
+    double wall[2] = {0.0, 0.0};
+    double cpu[2] = {0.0, 0.0};
+    int frame = 0;
+    for (auto _ : state) {
+        updateScene(frameInterval);
+        for (int k = 0; k < 2; ++k) {
+            const int way = (frame + k) % 2;  // 0 sprites, 1 per particle
+            const std::clock_t cpuBegin = std::clock();
+            const auto begin = Clock::now();
+            if (way == 0) {
+                renderFrame();
+            } else {
+                renderPerParticle();
+            }
+            wall[way] += msSince(begin);
+            cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+        }
+        ++frame;
+        win32script::clearCalls();
+    }
+    const auto perFrame = benchmark::Counter::kAvgIterations;
+    state.counters["sprite_ms"] = benchmark::Counter(wall[0], perFrame);
+    state.counters["point_ms"] = benchmark::Counter(wall[1], perFrame);
+    state.counters["wall_ratio"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
+    state.counters["sprite_cpu_ms"] = benchmark::Counter(cpu[0], perFrame);
+    state.counters["point_cpu_ms"] = benchmark::Counter(cpu[1], perFrame);
+    state.counters["cpu_ratio"] = cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0;
+}
+BENCHMARK(spritesBesidePerParticle)
+    ->Name("frame/sprites_beside_per_particle")
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -11,21 +11,29 @@ ParticleCloud::ParticleCloud()
       particles(new Particle[1]),
       capacity(1),
       particleCount(0) {
+    sprites.reserve(capacity);
     randomSeedFromClock();
 }
 
 ParticleCloud::~ParticleCloud() { delete[] particles; }
 
 void ParticleCloud::replaceArray(int newCapacity) {
-    // The old array goes first, so two never coexist.
+    // The old arrays go first, so two never coexist.
     delete[] particles;
     particles = nullptr;
+    sprites.release();
     capacity = 0;
     particleCount = 0;
     if (newCapacity < 0) newCapacity = 0;
     // A failed allocation leaves an empty cloud: nothing to advance or draw.
     particles = new (std::nothrow) Particle[static_cast<unsigned>(newCapacity)];
-    if (particles != nullptr) capacity = newCapacity;
+    if (particles == nullptr) return;
+    if (!sprites.reserve(newCapacity)) {
+        delete[] particles;
+        particles = nullptr;
+        return;
+    }
+    capacity = newCapacity;
 }
 
 bool ParticleCloud::append(Vector3 orbit, Colour colour, float particleDriftRate,
@@ -41,5 +49,5 @@ void ParticleCloud::advance(float elapsedMs) {
 }
 
 void ParticleCloud::draw() {
-    for (int i = 0; i < particleCount; ++i) particles[i].draw();
+    sprites.draw(particles, particleCount);
 }

@@ -2,6 +2,7 @@
 
 #include "cloud/generation_records.h"
 #include "cloud/particle.h"
+#include "cloud/sprite_batch.h"
 #include "core/colour.h"
 
 // What the latest generation chose, for tools and tests; nothing draws from it.
@@ -32,6 +33,8 @@ public:
     int capacity;
     int particleCount;
     CloudLayout layout;
+    // Sized with the particle array; draw fills it each frame.
+    SpriteBatch sprites;
 
     // Seeds the shared random source from the clock.
     ParticleCloud();
@@ -42,6 +45,7 @@ public:
     // Replaces the array with a new random disc of up to `capacity` particles.
     void generate(float radius_, float spinRate_, float driftRate_, int capacity_);
     void advance(float elapsedMs);
+    // The live particles as sprites, in index order, with one GL draw.
     void draw();
 
     // The three draws of the shared random sequence, one value each.

@@ -6,6 +6,7 @@
 
 #include "app/host_state.h"
 #include "cloud/particle_cloud.h"
+#include "cloud/sprite_atlas.h"
 #include "core/random.h"
 #include "render/camera.h"
 
@@ -51,6 +52,7 @@ void initScene(int width, int height) {
     theCamera.setTarget(startTarget);
     theCamera.setPosition(startPosition);
     theCamera.setViewMode(5);
+    theCloud.sprites.setAtlas(createSpriteAtlas());
 
     // The first disc comes from the seed the cloud took at construction;
     // the fresh seed governs every later one.

@@ -7,6 +7,7 @@
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "recorded_view.h"
 #include "recording_gl.h"
 
 // Array allocations of this test binary pass through here, so a test can
@@ -14,12 +15,15 @@
 namespace {
 bool watchArrays = false;
 bool failNextArray = false;
+// How many array allocations that may fail still succeed before failNextArray acts.
+int arraysBeforeFailing = 0;
 std::vector<std::string> arrayEvents;
 
 void* allocateArray(std::size_t size, bool mayFail) {
     if (watchArrays) arrayEvents.push_back("new[]");
-    if (mayFail && failNextArray) {
+    if (mayFail && failNextArray && arraysBeforeFailing-- <= 0) {
         failNextArray = false;
+        arraysBeforeFailing = 0;
         return nullptr;
     }
     return std::malloc(size == 0 ? 1 : size);
@@ -58,7 +62,8 @@ TEST(ParticleCloud, ConstructedCloudVisitsNothing) {
     EXPECT_TRUE(glrec::calls().empty());
 }
 
-TEST(ParticleCloud, RegenerationReleasesTheOldArrayFirst) {
+// The particles' array and the sprites' both go before either is made again.
+TEST(ParticleCloud, RegenerationReleasesTheOldArraysFirst) {
     ParticleCloud cloud;
     randomSeed(3);
     cloud.generate(50, 0.005f, 0.005f, 100);
@@ -66,28 +71,37 @@ TEST(ParticleCloud, RegenerationReleasesTheOldArrayFirst) {
     watchArrays = true;
     cloud.generate(60, 0.005f, 0.005f, 200);
     watchArrays = false;
-    EXPECT_EQ(arrayEvents, (std::vector<std::string>{"delete[]", "new[]"}));
+    EXPECT_EQ(arrayEvents, (std::vector<std::string>{"delete[]", "delete[]", "new[]", "new[]"}));
+    EXPECT_EQ(cloud.sprites.room(), 200);
     EXPECT_EQ(cloud.capacity, 200);
     EXPECT_EQ(cloud.radius, 60.0f);
 }
 
 TEST(ParticleCloud, FailedAllocationLeavesAnEmptyCloud) {
-    ParticleCloud cloud;
-    randomSeed(3);
-    cloud.generate(50, 0.005f, 0.005f, 2000);
-    failNextArray = true;
-    cloud.generate(60, 0.005f, 0.005f, 2000);
-    EXPECT_EQ(cloud.particles, nullptr);
-    EXPECT_EQ(cloud.capacity, 0);
-    EXPECT_EQ(cloud.particleCount, 0);
-    cloud.advance(10.0f);
-    glrec::reset();
-    cloud.draw();
-    EXPECT_TRUE(glrec::calls().empty());
-    // and the next generation recovers
-    cloud.generate(60, 0.005f, 0.005f, 50);
-    EXPECT_EQ(cloud.capacity, 50);
-    EXPECT_GT(cloud.particleCount, 0);
+    // The particles' array failing, then the sprites' after the particles' succeeded.
+    for (int before : {0, 1}) {
+        SCOPED_TRACE(before == 0 ? "particles" : "sprites");
+        ParticleCloud cloud;
+        randomSeed(3);
+        cloud.generate(50, 0.005f, 0.005f, 2000);
+        failNextArray = true;
+        arraysBeforeFailing = before;
+        cloud.generate(60, 0.005f, 0.005f, 2000);
+        EXPECT_FALSE(failNextArray);
+        EXPECT_EQ(cloud.particles, nullptr);
+        EXPECT_EQ(cloud.capacity, 0);
+        EXPECT_EQ(cloud.particleCount, 0);
+        EXPECT_EQ(cloud.sprites.room(), 0);
+        cloud.advance(10.0f);
+        glrec::reset();
+        cloud.draw();
+        EXPECT_TRUE(glrec::calls().empty());
+        // and the next generation recovers
+        cloud.generate(60, 0.005f, 0.005f, 50);
+        EXPECT_EQ(cloud.capacity, 50);
+        EXPECT_EQ(cloud.sprites.room(), 50);
+        EXPECT_GT(cloud.particleCount, 0);
+    }
 }
 
 TEST(ParticleCloud, NegativeCapacityIsAnEmptyArray) {
@@ -116,10 +130,13 @@ TEST(ParticleCloud, AdvanceAndDrawVisitOnlyTheInitialisedParticles) {
     cloud.advance(0.0f);  // retires the arm particles jittered to radius <= 0
     int live = 0;
     for (int i = 0; i < cloud.particleCount; ++i) live += cloud.particles[i].getLifeState() == Live;
+    // Far enough away that no particle meets the near or far plane.
     glrec::reset();
+    recordedView(0, 0, 400, 300, 1000.0, 300.0f);
     cloud.draw();
-    EXPECT_EQ(glCallsNamed("glRotatef"), live);
-    EXPECT_EQ(glCallsNamed("glPushMatrix"), live);
+    EXPECT_EQ(glCallsNamed("glDrawArrays"), 1);
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    EXPECT_EQ(glrec::draws()[0].vertices.size(), 8u * static_cast<unsigned>(live));
     for (int i = cloud.particleCount; i < cloud.capacity; ++i) {
         // a default particle has radius 0: any advance would have put it out
         ASSERT_EQ(cloud.particles[i].getLifeState(), Live) << i;
@@ -144,9 +161,14 @@ TEST(ParticleCloud, DrawLeavesTheModelviewStackAsItFoundIt) {
     randomSeed(5);
     cloud.generate(50, 0.005f, 0.005f, 300);
     glrec::reset();
+    recordedView(0, 0, 64, 64, 300.0, 100.0f);
     glPushMatrix();  // as the camera leaves it: two deep
+    const glrec::Matrix view = glrec::top(GL_MODELVIEW);
     cloud.draw();
+    ASSERT_EQ(glCallsNamed("glDrawArrays"), 1);
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
+    EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.m[i]) << i;
 }
 
 }  // namespace

@@ -27,4 +27,38 @@ GLenum matrixMode();
 // Clears the log and puts the stacks back to their start state.
 void reset();
 
+// GL's state as far as the recorder keeps it, for glGet* answers and checks.
+// Matrices are column-major, as glGetFloatv gives them.
+struct Matrix {
+    double m[16];
+};
+Matrix top(GLenum mode);
+bool enabled(GLenum cap);
+
+// One vertex as a glDrawArrays call read it from the enabled client arrays
+// (components an array does not give keep GL's defaults).
+struct DrawnVertex {
+    double position[4];
+    double texCoord[2];
+    double colour[4];
+};
+struct Draw {
+    GLenum mode;
+    std::vector<DrawnVertex> vertices;
+    // The texture bound and whether texturing was enabled when it was issued.
+    GLuint texture;
+    bool textured;
+};
+const std::vector<Draw>& draws();
+
+// The last image given to glTexImage2D for a texture name.
+struct Image {
+    GLint internalFormat;
+    GLsizei width;
+    GLsizei height;
+    GLenum format;
+    std::vector<unsigned char> bytes;
+};
+const Image* image(GLuint texture);
+
 }  // namespace glrec

@@ -98,6 +98,15 @@ TEST_F(SceneTest, InitSceneSetsFixedStateThenCameraThenFirstCloud) {
         "glFrustum(-0.707106781, 0.707106781, -0.530330086, 0.530330086, 0.7, 250)",
         "glPushMatrix()",
         call("glMatrixMode", {GL_MODELVIEW}),
+        // The sprites' atlas.
+        "glGenTextures(1)",
+        "glBindTexture(3553, 1)",
+        "glTexImage2D(3553, 0, 32828, 256, 128, 0, 6406, 5121)",
+        "glTexParameteri(3553, 10241, 9729)",
+        "glTexParameteri(3553, 10240, 9729)",
+        "glTexParameteri(3553, 10242, 10496)",
+        "glTexParameteri(3553, 10243, 10496)",
+        "glTexEnvi(8960, 8704, 8448)",
     };
     EXPECT_EQ(glrec::texts(), expected);
     EXPECT_EQ(theCamera.targetPoint, startTarget);
@@ -229,10 +238,6 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     randomSeed(7);
     theCloud.generate(50.0f, 0.005f, 0.005f, 20);
     ASSERT_GT(theCloud.particleCount, 0);
-    glrec::clear();
-    theCloud.draw();
-    const Texts particles = glrec::texts();
-    ASSERT_FALSE(particles.empty());
 
     viewAngles = Vector3(12.5f, -30.0f, 7.0f);
     viewDistance = 80.0f;
@@ -240,6 +245,22 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     glrec::clear();
     win32script::clearCalls();
     renderFrame();
+    const Texts frame = glrec::texts();
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    const std::vector<glrec::DrawnVertex> drawn = glrec::draws()[0].vertices;
+
+    // The cloud drawn again under the view the frame left gives the same calls and vertices.
+    glrec::clear();
+    theCloud.draw();
+    const Texts particles = glrec::texts();
+    ASSERT_FALSE(particles.empty());
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    EXPECT_EQ(glrec::draws()[0].vertices.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size() && i < glrec::draws()[0].vertices.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(glrec::draws()[0].vertices[i].position[k], drawn[i].position[k]) << i;
+        }
+    }
 
     Texts expected = {
         call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
@@ -253,7 +274,7 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     };
     expected.insert(expected.end(), particles.begin(), particles.end());
     expected.push_back("glFinish()");
-    EXPECT_EQ(glrec::texts(), expected);
+    EXPECT_EQ(frame, expected);
     EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);

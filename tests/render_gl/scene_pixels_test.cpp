@@ -7,83 +7,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
 #include "tests/render_gl/pixel_frame.h"
-#include "tools/orbivane-snapshot/offscreen.h"
+#include "tests/render_gl/reference_compositor.h"
+#include "tests/render_gl/scene_fixture.h"
 
 namespace {
 
 using pixels::Orbit;
+using pixels::Placed;
 using pixels::project;
 using pixels::Projected;
-
-struct Placed {
-    Orbit orbit;
-    Colour colour;
-};
-
-struct Rgb {
-    int r;
-    int g;
-    int b;
-};
-
-class ScenePixels : public ::testing::Test {
-  protected:
-    std::unique_ptr<OffscreenContext> gl;
-    int width = 0;
-    int height = 0;
-
-    // A fresh context and initScene, as on window creation, at the start view.
-    void start(int w, int h) {
-        // The old context goes first: one current context at a time.
-        gl.reset();
-        gl = std::make_unique<OffscreenContext>();
-        ASSERT_TRUE(gl->open(w, h)) << "OSMesa context " << w << "x" << h;
-        width = w;
-        height = h;
-        heldKeys = HeldKeys{};
-        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
-        viewDistance = startDistance;
-        regenElapsed = 0.0f;
-        initScene(w, h);
-    }
-
-    // Replaces the generated disc with exactly these particles, in draw order.
-    void place(const std::vector<Placed>& particles) {
-        ASSERT_LE(static_cast<int>(particles.size()), theCloud.capacity);
-        theCloud.particleCount = 0;
-        for (const Placed& p : particles) {
-            theCloud.particles[theCloud.particleCount++].initialise(
-                Vector3(p.orbit.radius, p.orbit.angle, p.orbit.elevation), p.colour, 0.005f,
-                0.005f);
-        }
-    }
-
-    Rgb at(int x, int y) const {
-        const unsigned char* p = gl->pixel(x, y);
-        return {p[0], p[1], p[2]};
-    }
-    bool lit(int x, int y) const {
-        const Rgb c = at(x, y);
-        return c.r > 0 || c.g > 0 || c.b > 0;
-    }
-    Projected where(Orbit orbit) const {
-        return project(orbit, viewAngles, viewDistance, width, height);
-    }
-};
-
-// Mesa 22's smooth points scale alpha by a coverage ramp that, inside the rim,
-// rises above 1 (up to about 6.5 for a 25-pixel point), so the blend arithmetic
-// would depend on Mesa. Square points leave only the scene's own state to check.
-void squarePoints() {
-    glDisable(GL_POINT_SMOOTH);
-}
+using pixels::Rgb;
+using pixels::ScenePixels;
 
 TEST_F(ScenePixels, AnEmptyCloudClearsTheFrameToBlack) {
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
@@ -128,6 +68,8 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
         viewAngles = view.angles;
         viewDistance = view.distance;
         renderFrame();
+        const reference::Frame glows =
+            reference::compose(theCloud, viewAngles, viewDistance, width, height, false);
 
         for (const Orbit& o : orbits) {
             const Projected p = where(o);
@@ -139,26 +81,29 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
             ASSERT_GT(p.y, 2.0);
             ASSERT_LT(p.y, height - 2.0);
             ASSERT_LT(p.depth, 130.0) << "keep the core out of the fog";
-            // The core is the only full white; glows stay well below it.
+            // The core is a cone one pixel in radius: the pixels standing out of the
+            // glows alone are at most the 2x2 whose centres lie within a pixel of the
+            // point, and their centre of weight is the point.
             double sumX = 0.0;
             double sumY = 0.0;
+            double weight = 0.0;
             int count = 0;
             const int cx = static_cast<int>(p.x);
             const int cy = static_cast<int>(p.y);
             for (int y = cy - 3; y <= cy + 3; ++y) {
                 for (int x = cx - 3; x <= cx + 3; ++x) {
-                    const Rgb c = at(x, y);
-                    if (c.r >= 250 && c.g >= 250 && c.b >= 250) {
-                        sumX += x + 0.5;
-                        sumY += y + 0.5;
-                        ++count;
-                    }
+                    const double above = at(x, y).g - glows.at(x, y, 1);
+                    if (above <= 8) continue;
+                    sumX += (x + 0.5) * above;
+                    sumY += (y + 0.5) * above;
+                    weight += above;
+                    ++count;
                 }
             }
-            ASSERT_GE(count, 1) << "no white core near the projected point";
+            ASSERT_GE(count, 1) << "no core near the projected point";
             EXPECT_LE(count, 4) << "a core covers at most 2x2 pixels";
-            EXPECT_NEAR(sumX / count, p.x, 1.0);
-            EXPECT_NEAR(sumY / count, p.y, 1.0);
+            EXPECT_NEAR(sumX / weight, p.x, 0.5);
+            EXPECT_NEAR(sumY / weight, p.y, 0.5);
         }
     }
 }
@@ -169,7 +114,6 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
 TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
     // Odd sizes put the centre on a pixel centre: no rounding at the point's edges.
     ASSERT_NO_FATAL_FAILURE(start(201, 151));
-    squarePoints();
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     const Orbit centre = {0.0f, 0.0f, 0.0f};
     place({{centre, Colour(1.0f, 0.0f, 0.0f, 1.0f)}, {centre, Colour(0.0f, 0.0f, 1.0f, 1.0f)}});
@@ -191,16 +135,18 @@ TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
     EXPECT_EQ(glow.g, 0);
     EXPECT_NEAR(glow.b, a * full, 1.5);
 
-    // 25 pixels across: 12 either side of the centre pixel, nothing beyond.
+    // Round, 25 pixels across: 12 either side of the centre pixel, nothing
+    // from 13 pixels out (the diagonal 9,9 is 12.7 out, 10,10 is 14.1).
     for (int d : {-12, 12}) {
         EXPECT_TRUE(lit(cx + d, cy)) << d;
         EXPECT_TRUE(lit(cx, cy + d)) << d;
-        EXPECT_TRUE(lit(cx + d, cy + d)) << d;
     }
+    for (int d : {-9, 9}) EXPECT_TRUE(lit(cx + d, cy + d)) << d;
     for (int d : {-13, 13}) {
         EXPECT_FALSE(lit(cx + d, cy)) << d;
         EXPECT_FALSE(lit(cx, cy + d)) << d;
     }
+    for (int d : {-10, 10}) EXPECT_FALSE(lit(cx + d, cy + d)) << d;
 }
 
 TEST_F(ScenePixels, GlowIsARoundPointOfTheParticlesColour) {
@@ -250,7 +196,6 @@ TEST_F(ScenePixels, FogDimsParticlesLinearlyBetweenDepths130And230) {
     for (const FogCase& fog : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << fog.depth);
         ASSERT_NO_FATAL_FAILURE(start(201, 151));
-        squarePoints();
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = fog.depth;
         place({{{0.0f, 0.0f, 0.0f}, Colour()}});
@@ -298,8 +243,9 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
     ASSERT_GT(theCloud.particleCount, 1900);
     renderFrame();
 
-    // A 25-pixel smooth point lights the pixels whose centres lie within 12.5.
-    const double radius = 12.5;
+    // A glow lights the pixels whose centres lie within 13 of its point; its
+    // last tenth of a pixel is too faint to count.
+    const double radius = 12.9;
     std::vector<char> expected(static_cast<std::size_t>(width) * height, 0);
     for (int i = 0; i < theCloud.particleCount; ++i) {
         const Particle& p = theCloud.particles[i];

@@ -1,0 +1,238 @@
+// The sprite draw on the recording GL: what reaches GL per frame, and the
+// corners, colours and atlas coordinates of a tiny cloud, worked out by hand.
+#include "cloud/sprite_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cloud/particle_cloud.h"
+#include "cloud/sprite_atlas.h"
+#include "recorded_view.h"
+#include "recording_gl.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A 200x100 viewport at (40, 30), far plane 300, the eye 100 back from the
+// disc, and the scene's fog law.
+void simpleView() {
+    glrec::reset();
+    recordedView(40, 30, 200, 100, 300.0, 100.0f);
+    glEnable(GL_FOG);
+    glFogf(GL_FOG_START, 130.0f);
+    glFogf(GL_FOG_END, 230.0f);
+    glrec::clear();
+}
+
+class SpriteDraw : public ::testing::Test {
+  protected:
+    ParticleCloud cloud;
+
+    // Exactly these particles, in this order.
+    void place(std::initializer_list<std::pair<Vector3, Colour>> particles) {
+        cloud.generate(50.0f, 0.005f, 0.005f, static_cast<int>(particles.size()));
+        cloud.particleCount = 0;
+        for (const auto& p : particles) {
+            cloud.particles[cloud.particleCount++].initialise(p.first, p.second, 0.005f, 0.005f);
+        }
+    }
+};
+
+TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
+    place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
+    cloud.sprites.setAtlas(7);
+    simpleView();
+    const glrec::Matrix view = glrec::top(GL_MODELVIEW);
+    const glrec::Matrix projection = glrec::top(GL_PROJECTION);
+    cloud.draw();
+    const Texts expected = {
+        "glGetIntegerv(2978)",  // viewport
+        "glGetFloatv(2982)",    // modelview
+        "glGetFloatv(2983)",    // projection
+        "glIsEnabled(2912)",    // fog
+        "glGetFloatv(2915)",    // fog start
+        "glGetFloatv(2916)",    // fog end
+        "glMatrixMode(5889)",
+        "glLoadIdentity()",
+        "glMatrixMode(5888)",
+        "glLoadIdentity()",
+        "glDisable(2912)",
+        "glBindTexture(3553, 7)",
+        "glEnable(3553)",
+        "glEnableClientState(32884)",  // vertex
+        "glEnableClientState(32888)",  // texture coordinates
+        "glEnableClientState(32886)",  // colour
+        "glVertexPointer(2, 5126, 32)",
+        "glTexCoordPointer(2, 5126, 32)",
+        "glColorPointer(4, 5126, 32)",
+        "glDrawArrays(7, 0, 16)",  // GL_QUADS
+        "glDisableClientState(32886)",
+        "glDisableClientState(32888)",
+        "glDisableClientState(32884)",
+        "glDisable(3553)",
+        "glEnable(2912)",
+        "glLoadMatrixf()",
+        "glMatrixMode(5889)",
+        "glLoadMatrixf()",
+        "glMatrixMode(5888)",
+    };
+    EXPECT_EQ(glrec::texts(), expected);
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    EXPECT_TRUE(glrec::draws()[0].textured);
+    EXPECT_EQ(glrec::draws()[0].texture, 7u);
+    EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glrec::enabled(GL_FOG));
+    EXPECT_EQ(glrec::matrixMode(), static_cast<GLenum>(GL_MODELVIEW));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.m[i]) << i;
+        EXPECT_EQ(glrec::top(GL_PROJECTION).m[i], projection.m[i]) << i;
+    }
+
+    // The next frame is the same again: nothing carried over but the arrays.
+    glrec::clear();
+    cloud.draw();
+    EXPECT_EQ(glrec::texts(), expected);
+
+    // Without fog, GL's fog is left alone.
+    glDisable(GL_FOG);
+    glrec::clear();
+    cloud.draw();
+    for (const std::string& call : glrec::texts()) {
+        EXPECT_NE(call, "glDisable(2912)");
+        EXPECT_NE(call, "glEnable(2912)");
+    }
+    EXPECT_EQ(glrec::texts().size(), expected.size() - 4);
+}
+
+struct Corner {
+    double x;
+    double y;
+    double s;
+    double t;
+};
+
+// Corners counter-clockwise from bottom left, at (x, y) in device
+// coordinates, for a quad `reach` pixels out in the 200x100 viewport, and
+// its atlas coordinates `texelsAcross` texels either side of the centre.
+std::vector<Corner> quad(double x, double y, double reach, double centreS, double texelsAcross) {
+    const double dx = reach * 2.0 / 200.0;
+    const double dy = reach * 2.0 / 100.0;
+    const double ds = texelsAcross / spriteAtlas::width;
+    const double dt = texelsAcross / spriteAtlas::height;
+    const double centreT = (texelsAcross + 0.5) / spriteAtlas::height;
+    return {{x - dx, y - dy, centreS - ds, centreT - dt},
+            {x + dx, y - dy, centreS + ds, centreT - dt},
+            {x + dx, y + dy, centreS + ds, centreT + dt},
+            {x - dx, y + dy, centreS - ds, centreT + dt}};
+}
+
+TEST_F(SpriteDraw, CornersColoursAndAtlasCoordinatesInIndexOrder) {
+    const Colour red(0.8f, 0.1f, 0.0f, 0.5f);
+    const Colour blue(0.0f, 0.2f, 1.0f, 1.0f);
+    const Colour green(0.0f, 1.0f, 0.0f, 1.0f);
+    place({
+        {Vector3(10, 0, 0), red},         // eye (10, 0, -100)
+        {Vector3(20, 90, 5), blue},       // eye (0, 5, -120), turned a quarter
+        {Vector3(1, 0, 0), green},        // goes out below
+        {Vector3(80, 90, 0), green},      // depth 180: half fogged
+        {Vector3(201, 90, 0), green},     // beyond the far plane (depth 301)
+        {Vector3(99.5f, 270, 0), green},  // nearer than the near plane (depth 0.5)
+        {Vector3(105, 0, 0), green},      // centre 5 px off the right edge: still drawn
+    });
+    cloud.particles[2].lifeState = Gone;
+    simpleView();
+    cloud.draw();
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
+
+    struct Sprite {
+        double x;
+        double y;
+        double red;
+        double green;
+        double blue;
+    };
+    const Sprite sprites[] = {
+        {0.1, 0.0, 0.8, 0.1, 0.0},
+        {0.0, 5.0 / 120.0, 0.0, 0.2, 1.0},
+        {0.0, 0.0, 0.0, 0.5, 0.0},
+        {1.05, 0.0, 0.0, 1.0, 0.0},
+    };
+    const double fog[] = {1.0, 1.0, 0.5, 1.0};
+    ASSERT_EQ(got.size(), 4u * 8u);
+    for (int i = 0; i < 4; ++i) {
+        const Sprite& p = sprites[i];
+        // The core's square of texels is 127 across from column 128, the glow's 105 from 0.
+        std::vector<Corner> corners = quad(p.x, p.y, 1.0, (128 + 63 + 0.5) / 256.0, 63.0);
+        const std::vector<Corner> glow = quad(p.x, p.y, 13.0, 52.5 / 256.0, 52.0);
+        corners.insert(corners.end(), glow.begin(), glow.end());
+        for (int k = 0; k < 8; ++k) {
+            SCOPED_TRACE(::testing::Message()
+                         << "sprite " << i << (k < 4 ? " core" : " glow") << " corner " << k % 4);
+            const glrec::DrawnVertex& v = got[i * 8 + k];
+            EXPECT_NEAR(v.position[0], corners[k].x, 1e-6);
+            EXPECT_NEAR(v.position[1], corners[k].y, 1e-6);
+            EXPECT_EQ(v.position[2], 0.0);
+            EXPECT_EQ(v.position[3], 1.0);
+            EXPECT_NEAR(v.texCoord[0], corners[k].s, 1e-6);
+            EXPECT_NEAR(v.texCoord[1], corners[k].t, 1e-6);
+            if (k < 4) {
+                // White, fogged, opaque.
+                EXPECT_NEAR(v.colour[0], fog[i], 1e-6);
+                EXPECT_NEAR(v.colour[1], fog[i], 1e-6);
+                EXPECT_NEAR(v.colour[2], fog[i], 1e-6);
+                EXPECT_EQ(v.colour[3], 1.0);
+            } else {
+                // The particle's colour, fogged, at the glow's alpha whatever its own.
+                EXPECT_NEAR(v.colour[0], p.red, 1e-6);
+                EXPECT_NEAR(v.colour[1], p.green, 1e-6);
+                EXPECT_NEAR(v.colour[2], p.blue, 1e-6);
+                EXPECT_NEAR(v.colour[3], 0.09, 1e-7);
+            }
+        }
+    }
+}
+
+TEST_F(SpriteDraw, NearAndFarPlanesCullByTheCentreAsGLCullsAPoint) {
+    // Depth d along the view axis: angle 90 sends the radius away from the eye.
+    const struct {
+        float radius;
+        bool drawn;
+    } cases[] = {
+        {-98.9f, true},   // depth 1.1
+        {-99.1f, false},  // depth 0.9
+        {199.0f, true},   // depth 299
+        {201.0f, false},  // depth 301
+    };
+    for (const auto& c : cases) {
+        place({{Vector3(c.radius, 90, 0), Colour()}});
+        simpleView();
+        cloud.draw();
+        EXPECT_EQ(glrec::draws().size(), c.drawn ? 1u : 0u) << c.radius;
+        if (!c.drawn) {
+            EXPECT_EQ(glrec::calls().size(), 6u) << "queries only";
+        }
+    }
+}
+
+TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {
+    place({{Vector3(10, 0, 0), Colour()}});
+    EXPECT_EQ(cloud.sprites.room(), 1);
+    cloud.generate(50.0f, 0.005f, 0.005f, 300);
+    EXPECT_EQ(cloud.sprites.room(), 300);
+    // A count beyond the room draws only what fits.
+    SpriteBatch batch;
+    ASSERT_TRUE(batch.reserve(2));
+    simpleView();
+    batch.draw(cloud.particles, cloud.particleCount);
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    EXPECT_LE(glrec::draws()[0].vertices.size(), 2u * 8u);
+    EXPECT_TRUE(batch.reserve(0));
+    EXPECT_EQ(batch.room(), 0);
+    EXPECT_FALSE(batch.reserve(-1));
+}
+
+}  // namespace
