@@ -1,5 +1,6 @@
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
+#include "tools/common/argument_text.h"
 #include "tools/common/number_arguments.h"
 
 const char cloudUsage[] =
@@ -50,7 +51,7 @@ bool parseCloudArguments(int argc, const char* const* argv, CloudOptions& option
         const bool known = flag == "--seed" || flag == "--radius" || flag == "--capacity" ||
                            flag == "--spin" || flag == "--drift" || flag == "--advance";
         if (!known) {
-            error = "unknown argument '" + flag + "' (see --help)";
+            error = "unknown argument '" + shownArgument(flag) + "' (see --help)";
             return false;
         }
         if (i + 1 >= argc) {
@@ -58,7 +59,7 @@ bool parseCloudArguments(int argc, const char* const* argv, CloudOptions& option
             return false;
         }
         const std::string value = argv[++i];
-        const std::string bad = flag + ": '" + value + "' ";
+        const std::string bad = flag + ": '" + shownArgument(value) + "' ";
         unsigned long long whole = 0;
         if (flag == "--seed") {
             if (!parseUnsigned(value, 0xFFFFFFFFull, whole)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/common/argument_text.h"
 #include "tools/orbivane-snapshot/replacing_file.h"
 
 namespace {
@@ -76,7 +77,8 @@ bool writePng(const std::string& path, int width, int height,
     if (!encode(out.stream(), width, height, rgbTopDown.data(), encodeError)) {
         // A failed write says why better than libpng's "Write Error".
         const int reason = std::ferror(out.stream()) ? errno : 0;
-        error = "cannot write " + path + ": " + (reason ? std::strerror(reason) : encodeError);
+        error = "cannot write " + shownArgument(path) + ": " +
+                (reason ? std::strerror(reason) : encodeError);
         out.discard();
         return false;
     }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/common/argument_text.h"
+
 namespace {
 
 const int endingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
@@ -72,7 +74,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string failure(const std::string& path, int error) {
-    return "cannot write " + path + ": " + std::strerror(error);
+    return "cannot write " + shownArgument(path) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::open(const std::string& path, std::string& error) {
     if (file != nullptr || pendingName != nullptr) {
-        error = "cannot write " + path + ": another replacement is under way";
+        error = failure(path, EBUSY);
         return false;
     }
     // A short fixed name: the output's own may already be as long as names go.
@@ -127,7 +129,7 @@ bool ReplacingFile::open(const std::string& path, std::string& error) {
 
 bool ReplacingFile::commit(std::string& error) {
     if (file == nullptr) {
-        error = "cannot write " + target + ": nothing to replace it with";
+        error = failure(target, EBADF);
         return false;
     }
     int reason = 0;

@@ -1,5 +1,6 @@
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
+#include "tools/common/argument_text.h"
 #include "tools/common/number_arguments.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 
@@ -74,7 +75,7 @@ bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& 
             if (flag == names[n]) which = n;
         }
         if (which < 0) {
-            error = "unknown argument '" + std::string(argv[i]) + "' (see --help)";
+            error = "unknown argument '" + shownArgument(argv[i]) + "' (see --help)";
             return false;
         }
         if (seen[which]) {
@@ -99,30 +100,39 @@ bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& 
                 ok = parseUnsigned(value, UINT32_MAX, seed);
                 options.seeded = true;
                 options.seed = static_cast<std::uint32_t>(seed);
-                if (!ok) error = "--seed wants a whole number 0..4294967295, not '" + value + "'";
+                if (!ok)
+                    error = "--seed wants a whole number 0..4294967295, not '" +
+                            shownArgument(value) + "'";
                 break;
             }
             case 1:
                 ok = parseNumber(value, number) && number >= 0.0 &&
                      number <= snapshotLimits::maxTimeMs;
                 options.timeMs = number;
-                if (!ok) error = "--time wants milliseconds 0..86400000, not '" + value + "'";
+                if (!ok)
+                    error =
+                        "--time wants milliseconds 0..86400000, not '" + shownArgument(value) + "'";
                 break;
             case 2:
                 ok = parseSize(value, options.width, options.height);
-                if (!ok) error = "--size wants WxH with each side 1..8192, not '" + value + "'";
+                if (!ok)
+                    error = "--size wants WxH with each side 1..8192, not '" +
+                            shownArgument(value) + "'";
                 break;
             case 3:
                 ok = parseAngles(value, options.angles);
                 options.anglesGiven = true;
                 if (!ok)
-                    error = "--angles wants three numbers X,Y,Z in degrees, not '" + value + "'";
+                    error = "--angles wants three numbers X,Y,Z in degrees, not '" +
+                            shownArgument(value) + "'";
                 break;
             case 4:
                 ok = parseNumber(value, number) && number >= snapshotLimits::minDistance;
                 options.distanceGiven = true;
                 options.distance = static_cast<float>(number);
-                if (!ok) error = "--distance wants a number of at least 5, not '" + value + "'";
+                if (!ok)
+                    error = "--distance wants a number of at least 5, not '" +
+                            shownArgument(value) + "'";
                 break;
             default:
                 ok = !value.empty();
