@@ -11,11 +11,11 @@
 
 namespace {
 
-bool decimalIn(const std::string& text, float low, float high, float& out) {
+bool decimalIn(const std::string& text, double low, double high, float& out) {
     double value = 0.0;
-    if (!referenceDecimal(text, value)) return false;
+    if (!referenceDecimal(text, value) || value < low || value > high) return false;
     out = static_cast<float>(value);
-    return out >= low && out <= high;
+    return true;
 }
 
 // The usage's rules, option by option; false at the first bad argument.
@@ -38,17 +38,17 @@ bool referenceParse(const std::vector<std::string>& args, CloudOptions& o, bool&
             if (!referenceWhole(value, 10000000ull, whole)) return false;
             o.capacity = static_cast<int>(whole);
         } else if (flag == "--radius") {
-            if (!decimalIn(value, 1.0f, 10000.0f, o.radius)) return false;
+            if (!decimalIn(value, 1, 10000, o.radius)) return false;
         } else if (flag == "--spin") {
-            if (!decimalIn(value, -1.0f, 1.0f, o.spinRate)) return false;
+            if (!decimalIn(value, -1, 1, o.spinRate)) return false;
         } else if (flag == "--drift") {
-            if (!decimalIn(value, -1.0f, 1.0f, o.driftRate)) return false;
+            if (!decimalIn(value, 0, 1, o.driftRate)) return false;
         } else if (flag == "--advance") {
             double ms = 0.0;
             float step = 0.0f;
             if (referenceDecimal(value, ms) && ms == 0.0) {
                 step = 0.0f;
-            } else if (!decimalIn(value, 0.001f, 86400000.0f, step)) {
+            } else if (!decimalIn(value, 0.001, 86400000, step)) {
                 return false;
             }
             o.advances.push_back(step);

@@ -10,19 +10,19 @@ const char cloudUsage[] =
     "  --radius R    disc radius, 1..10000 (default 50)\n"
     "  --capacity C  particle array size, 0..10000000 (default 2000)\n"
     "  --spin S      spin rate, -1..1 (default 0.005)\n"
-    "  --drift D     inward drift rate, -1..1 (default 0.005)\n"
+    "  --drift D     inward drift rate, 0..1 (default 0.005)\n"
     "  --advance MS  advance the disc by MS milliseconds, 0 or 0.001..86400000; repeatable\n"
     "  --help        this text\n"
     "Numbers are decimal (1e-3 and .5 too); N and C are whole.\n";
 
 namespace {
 
-bool parseFloatIn(const std::string& text, float low, float high, float& out) {
+// The decimal itself is held to the bounds (all of them floats), then
+// rounded to the float the cloud computes with.
+bool parseFloatIn(const std::string& text, double low, double high, float& out) {
     double value = 0.0;
-    if (!parseNumber(text, value)) return false;
-    const float number = static_cast<float>(value);
-    if (!(number >= low && number <= high)) return false;
-    out = number;
+    if (!parseNumber(text, value) || value < low || value > high) return false;
+    out = static_cast<float>(value);
     return true;
 }
 
@@ -79,10 +79,14 @@ bool parseCloudArguments(int argc, const char* const* argv, CloudOptions& option
                 error = bad + "is not a number from 1 to 10000";
                 return false;
             }
-        } else if (flag == "--spin" || flag == "--drift") {
-            float& rate = flag == "--spin" ? options.spinRate : options.driftRate;
-            if (!parseFloatIn(value, -maxRate, maxRate, rate)) {
+        } else if (flag == "--spin") {
+            if (!parseFloatIn(value, -maxSpin, maxSpin, options.spinRate)) {
                 error = bad + "is not a number from -1 to 1";
+                return false;
+            }
+        } else if (flag == "--drift") {
+            if (!parseFloatIn(value, 0.0, maxDrift, options.driftRate)) {
+                error = bad + "is not a number from 0 to 1";
                 return false;
             }
         } else {

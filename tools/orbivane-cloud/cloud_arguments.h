@@ -15,21 +15,22 @@ struct CloudOptions {
     std::vector<float> advances;
 };
 
-// The accepted ranges. Within them no row of a live particle can become
-// infinite or NaN: a particle that survives a step of E ms at drift rate D
-// had a radius above sqrt(D * E), which bounds its turn to 40 S sqrt(E / D)
-// degrees; at D = 0 or below the radius never falls beneath the disc's
-// smallest one, which a radius of at least 1 keeps far from 0.
+// The accepted ranges. Within them no live particle's row can become
+// infinite or NaN. A particle that survives a step of E ms at drift rate
+// D > 0 had a radius above sqrt(D * E), which bounds its turn to
+// 40 * S * sqrt(E / D) degrees, and a non-zero E of at least a microsecond
+// keeps sqrt(D * E) away from 0. At D = 0 the radius stays where the disc put
+// it, never nearer 0 than about 1e-8 for a disc radius of at least 1. A
+// negative drift would send a particle born at radius 0 out to infinity.
 namespace cloudLimits {
-constexpr float minRadius = 1.0f;
-constexpr float maxRadius = 10000.0f;
+constexpr double minRadius = 1.0;
+constexpr double maxRadius = 10000.0;
 // The saver's array holds 2000; this is the largest we agree to build.
 constexpr int maxCapacity = 10000000;
-constexpr float maxRate = 1.0f;  // spin and drift, either sign
-// A non-zero advance is at least a microsecond (see above: it keeps sqrt(D * E)
-// away from 0) and at most a day.
-constexpr float minAdvance = 0.001f;
-constexpr float maxAdvance = 86400000.0f;
+constexpr double maxSpin = 1.0;  // either sign
+constexpr double maxDrift = 1.0;
+constexpr double minAdvance = 0.001;  // or exactly 0
+constexpr double maxAdvance = 86400000.0;
 }  // namespace cloudLimits
 
 // What --help prints.
