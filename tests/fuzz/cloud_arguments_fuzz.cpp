@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "argument_oracle.h"
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
-#include "fuzz_check.h"
 #include "reference_numbers.h"
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
@@ -67,23 +67,11 @@ bool finite(const Vector3& v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> args = splitArguments(data, size, 64);
-    const std::vector<const char*> argv = argvOf("orbivane-cloud", args);
     CloudOptions got;
-    bool help = false;
-    std::string error;
-    const bool ok =
-        parseCloudArguments(static_cast<int>(args.size()) + 1, argv.data(), got, help, error);
     CloudOptions want;
-    bool wantHelp = false;
-    const bool wantOk = referenceParse(args, want, wantHelp);
-    FUZZ_CHECK(ok == wantOk, "accepted %d, the usage says %d (%s)", ok, wantOk, error.c_str());
-    if (!ok) {
-        FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, "message '%s'",
-                   error.c_str());
+    if (!readAlike("orbivane-cloud", args, parseCloudArguments, referenceParse, got, want)) {
         return 0;
     }
-    FUZZ_CHECK(help == wantHelp, "help %d", help);
-    if (help) return 0;
     FUZZ_CHECK(got.seeded == want.seeded && got.seed == want.seed &&
                    got.capacity == want.capacity && got.radius == want.radius &&
                    got.spinRate == want.spinRate && got.driftRate == want.driftRate &&

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "fuzz_check.h"
+#include "argument_oracle.h"
 #include "reference_numbers.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
@@ -97,23 +97,11 @@ bool referenceParse(const std::vector<std::string>& args, SnapshotOptions& o, bo
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> args = splitArguments(data, size, 32);
-    const std::vector<const char*> argv = argvOf("orbivane-snapshot", args);
     SnapshotOptions got;
-    bool help = false;
-    std::string error;
-    const bool ok =
-        parseSnapshotArguments(static_cast<int>(args.size()) + 1, argv.data(), got, help, error);
     SnapshotOptions want;
-    bool wantHelp = false;
-    const bool wantOk = referenceParse(args, want, wantHelp);
-    FUZZ_CHECK(ok == wantOk, "accepted %d, the usage says %d (%s)", ok, wantOk, error.c_str());
-    if (!ok) {
-        FUZZ_CHECK(!error.empty() && error.find('\n') == std::string::npos, "message '%s'",
-                   error.c_str());
+    if (!readAlike("orbivane-snapshot", args, parseSnapshotArguments, referenceParse, got, want)) {
         return 0;
     }
-    FUZZ_CHECK(help == wantHelp, "help %d", help);
-    if (help) return 0;
     FUZZ_CHECK(got.seeded == want.seeded && got.seed == want.seed && got.timeMs == want.timeMs &&
                    got.width == want.width && got.height == want.height &&
                    got.anglesGiven == want.anglesGiven && got.angles.x == want.angles.x &&

@@ -20,8 +20,10 @@ struct CloudOptions {
 // D > 0 had a radius above sqrt(D * E), which bounds its turn to
 // 40 * S * sqrt(E / D) degrees, and a non-zero E of at least a microsecond
 // keeps sqrt(D * E) away from 0. At D = 0 the radius stays where the disc put
-// it, never nearer 0 than about 1e-8 for a disc radius of at least 1. A
-// negative drift would send a particle born at radius 0 out to infinity.
+// it; a disc radius of at least 1 keeps that above about 1e-11 (the finest
+// step of the draws' sums; 1e-8 in practice), where even a day's turn is
+// finite. A negative drift would send a particle born at radius 0 out to
+// infinity.
 namespace cloudLimits {
 constexpr double minRadius = 1.0;
 constexpr double maxRadius = 10000.0;
