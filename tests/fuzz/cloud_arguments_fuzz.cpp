@@ -78,11 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    got.advances == want.advances,
                "options differ from the usage's reading");
 
-    // The disc as the tool makes it, smaller: no live row may hold inf or NaN.
-    ParticleCloud cloud;  // seeds from the clock; the seed replaces that
-    randomSeed(got.seed);
+    // The disc as the tool makes it, at most the saver's 2000 particles: no
+    // live row may hold inf or NaN.
+    ParticleCloud cloud;
+    // Unseeded, the tool takes the clock's seed, which may be any: one from
+    // the input, so that every such input tries another disc.
+    std::uint32_t seed = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 16777619u;
+    randomSeed(got.seeded ? got.seed : seed);
     cloud.generate(got.radius, got.spinRate, got.driftRate,
-                   got.capacity < 200 ? got.capacity : 200);
+                   got.capacity < 2000 ? got.capacity : 2000);
     for (float ms : got.advances) cloud.advance(ms);
     for (int i = 0; i < cloud.particleCount; ++i) {
         const Particle& p = cloud.particles[i];
