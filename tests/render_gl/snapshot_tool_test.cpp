@@ -92,8 +92,8 @@ class SnapshotTool : public ::testing::Test {
     // hangs fails with status 124 after a minute.
     int run(const std::string& arguments, std::string& errors) {
         const std::string errorFile = dir + "/stderr.txt";
-        const std::string command = std::string("timeout 60 '") + SNAPSHOT_TOOL + "' " +
-                                    arguments + " 2>'" + errorFile + "'";
+        const std::string command = std::string("timeout 60 '") + SNAPSHOT_TOOL + "' " + arguments +
+                                    " 2>'" + errorFile + "'";
         const int status = std::system(command.c_str());
         errors = readFile(errorFile);
         std::remove(errorFile.c_str());

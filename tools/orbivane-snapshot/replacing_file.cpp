@@ -23,8 +23,9 @@ struct sigaction previousFileSize;
 
 void removePendingAndDie(int signal) {
     if (pendingName != nullptr) unlink(pendingName);
-    // SA_RESETHAND put the previous disposition back; re-raising delivers it
-    // once this handler returns.
+    // SA_RESETHAND restored the default action (the signal was not ignored,
+    // or this handler would not be installed); the re-raised signal is held
+    // until the handler returns and then ends the process.
     raise(signal);
 }
 
