@@ -63,7 +63,9 @@ NumberRead readNumber(const char* text, unsigned bits) {
     bool fits = true;
     for (; digitValue(*p) < static_cast<int>(base); ++p) {
         const unsigned digit = static_cast<unsigned>(digitValue(*p));
-        if (value > (limit - digit) / base) fits = false;
+        // A digit above the limit itself (widths of 4 bits or fewer) must not
+        // wrap limit - digit.
+        if (digit > limit || value > (limit - digit) / base) fits = false;
         if (fits) value = value * base + digit;
     }
     if (!fits) return NumberRead{NumberRead::outOfRange, 0};

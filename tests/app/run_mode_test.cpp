@@ -91,6 +91,16 @@ TEST(ReadNumber, RangeDependsOnTheWidth) {
         {"-1", 64, NumberRead::read, ~std::uint64_t(0)},
         {"-9223372036854775808", 64, NumberRead::read, std::uint64_t(1) << 63},
         {"-9223372036854775809", 64, NumberRead::outOfRange, 0},
+        // Widths of 4 bits or fewer, where a single digit can exceed the limit.
+        {"3", 2, NumberRead::read, 3},
+        {"7", 2, NumberRead::outOfRange, 0},
+        {"-2", 2, NumberRead::read, 2},
+        {"-3", 2, NumberRead::outOfRange, 0},
+        {"1", 1, NumberRead::read, 1},
+        {"2", 1, NumberRead::outOfRange, 0},
+        {"0xF", 4, NumberRead::read, 15},
+        {"0x10", 4, NumberRead::outOfRange, 0},
+        {"9", 3, NumberRead::outOfRange, 0},
     };
     for (const auto& c : cases) {
         const NumberRead n = readNumber(c.text, c.bits);

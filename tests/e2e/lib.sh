@@ -145,7 +145,7 @@ ov_begin() {
     rm -rf "$ov_dir"
     mkdir -p "$ov_dir"
     trap ov_cleanup EXIT
-    [ -f "$ORBIVANE_SCR" ] || ov_fail "no saver at $ORBIVANE_SCR (build the win32 preset first)"
+    [ -f "$ORBIVANE_SCR" ] || ov_fail "no saver at $ORBIVANE_SCR (build the $(basename "$(dirname "$(dirname "$ORBIVANE_SCR")")") preset first)"
     [ -d "$ORBIVANE_WINTOOLS" ] || ov_fail "no helper programs at $ORBIVANE_WINTOOLS"
     ov_use_prefix "$ov_dir/prefix"
     ov_xvfb_start "${2:-1280x720}"

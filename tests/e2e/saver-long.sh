@@ -27,12 +27,20 @@ wait_until() {
     done
 }
 
-# Memory is compared from a point where start-up (GL, fonts, the first disc)
-# has settled.
-wait_until 30
-base_kb=$(ov_rss_kb "$ov_saver_pid")
+# Memory is compared with a baseline taken once start-up (Wine, GL, the
+# first disc) has settled: on a loaded machine that took well over 30 s.
+# Six readings late in the first disc's life, the smallest of them, so that a
+# passing peak cannot hide growth either.
+wait_until 90
+base_kb=
+for _ in $(seq 6); do
+    ov_alive "$ov_saver_pid" || ov_fail "the saver ended"
+    rss=$(ov_rss_kb "$ov_saver_pid")
+    if [ -z "$base_kb" ] || [ "$rss" -lt "$base_kb" ]; then base_kb=$rss; fi
+    sleep 2
+done
 peak_kb=$base_kb
-ov_log "resident memory at 30 s: $base_kb kB"
+ov_log "resident memory settled at $base_kb kB (the smallest of six readings from 90 s)"
 
 wait_until 112
 ov_shot "$ov_dir/old-disc.ppm"

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/common/argument_text.h"
+#include "tools/orbivane-snapshot/replacing_file.h"
+
 namespace {
 
 // libpng reports errors by longjmp; keep its message for the caller.
@@ -67,27 +70,17 @@ bool writePng(const std::string& path, int width, int height,
         error = "no image to write";
         return false;
     }
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    ReplacingFile out;
+    if (!out.open(path, error)) return false;
+    errno = 0;
+    std::string encodeError;
+    if (!encode(out.stream(), width, height, rgbTopDown.data(), encodeError)) {
+        // A failed write says why better than libpng's "Write Error".
+        const int reason = std::ferror(out.stream()) ? errno : 0;
+        error = "cannot write " + shownArgument(path) + ": " +
+                (reason ? std::strerror(reason) : encodeError);
+        out.discard();
         return false;
     }
-    std::string encodeError;
-    bool ok = encode(file, width, height, rgbTopDown.data(), encodeError);
-    if (!ok) error = "cannot write " + path + ": " + encodeError;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
-        if (ok) error = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return out.commit(error);
 }

@@ -1,0 +1,173 @@
+#include "tools/orbivane-snapshot/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/common/argument_text.h"
+
+namespace {
+
+const int endingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+constexpr int endingCount = sizeof(endingSignals) / sizeof(endingSignals[0]);
+
+// What the signal handler removes; changed only with the signals blocked.
+char* volatile pendingName = nullptr;
+struct sigaction previousEnding[endingCount];
+struct sigaction previousFileSize;
+
+void removePendingAndDie(int signal) {
+    if (pendingName != nullptr) unlink(pendingName);
+    // SA_RESETHAND restored the default action (the signal was not ignored,
+    // or this handler would not be installed); the re-raised signal is held
+    // until the handler returns and then ends the process.
+    raise(signal);
+}
+
+sigset_t blockEnding() {
+    sigset_t ending;
+    sigset_t previous;
+    sigemptyset(&ending);
+    for (int s : endingSignals) sigaddset(&ending, s);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    return previous;
+}
+
+void restoreMask(const sigset_t& mask) {
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+
+void installHandlers() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = removePendingAndDie;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < endingCount; ++i) {
+        sigaction(endingSignals[i], nullptr, &previousEnding[i]);
+        // A signal ignored by whoever started us (nohup) stays ignored.
+        if (previousEnding[i].sa_handler != SIG_IGN) {
+            sigaction(endingSignals[i], &action, nullptr);
+        }
+    }
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &previousFileSize);
+}
+
+void restoreHandlers() {
+    for (int i = 0; i < endingCount; ++i) sigaction(endingSignals[i], &previousEnding[i], nullptr);
+    sigaction(SIGXFSZ, &previousFileSize, nullptr);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string failure(const std::string& path, int error) {
+    return "cannot write " + shownArgument(path) + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() {
+    discard();
+}
+
+bool ReplacingFile::open(const std::string& path, std::string& error) {
+    if (file != nullptr || pendingName != nullptr) {
+        error = failure(path, EBUSY);
+        return false;
+    }
+    // A short fixed name: the output's own may already be as long as names go.
+    std::string pattern = folderOf(path) + "/.orbivane-snapshot-XXXXXX";
+    char* name = strdup(pattern.c_str());
+    if (name == nullptr) {
+        error = failure(path, ENOMEM);
+        return false;
+    }
+    const sigset_t mask = blockEnding();
+    installHandlers();
+    // mkstemp creates with O_EXCL: no existing file or link is ever used.
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+        const int reason = errno;
+        restoreHandlers();
+        restoreMask(mask);
+        std::free(name);
+        error = failure(path, reason);
+        return false;
+    }
+    pendingName = name;
+    owning = true;
+    restoreMask(mask);
+
+    // As a newly created file would be, not mkstemp's owner-only mode.
+    const mode_t creationMask = umask(0);
+    umask(creationMask);
+    std::FILE* stream = fchmod(fd, 0666 & ~creationMask) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (stream == nullptr) {
+        const int reason = errno;
+        close(fd);
+        discard();
+        error = failure(path, reason);
+        return false;
+    }
+    file = stream;
+    target = path;
+    return true;
+}
+
+bool ReplacingFile::commit(std::string& error) {
+    if (file == nullptr) {
+        error = failure(target, EBADF);
+        return false;
+    }
+    int reason = 0;
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) reason = errno ? errno : EIO;
+    if (reason == 0 && fsync(fileno(file)) != 0) reason = errno;
+    if (std::fclose(file) != 0 && reason == 0) reason = errno;
+    file = nullptr;
+    if (reason == 0) {
+        const sigset_t mask = blockEnding();
+        if (std::rename(pendingName, target.c_str()) == 0) {
+            std::free(pendingName);
+            pendingName = nullptr;
+            owning = false;
+            restoreHandlers();
+            restoreMask(mask);
+            return true;
+        }
+        reason = errno;
+        restoreMask(mask);
+    }
+    discard();
+    error = failure(target, reason);
+    return false;
+}
+
+void ReplacingFile::discard() {
+    if (file != nullptr) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!owning) return;
+    const sigset_t mask = blockEnding();
+    unlink(pendingName);
+    std::free(pendingName);
+    pendingName = nullptr;
+    owning = false;
+    restoreHandlers();
+    restoreMask(mask);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of orbivane-snapshot: what each option accepts and the
+// options it gives. Kept apart from main so the fuzzer can call it.
+#include <cstdint>
+#include <string>
+
+#include "core/vector3.h"
+
+struct SnapshotOptions {
+    bool seeded = false;
+    std::uint32_t seed = 0;
+    double timeMs = 10000.0;
+    int width = 1280;
+    int height = 720;
+    bool anglesGiven = false;
+    Vector3 angles;
+    bool distanceGiven = false;
+    float distance = 0.0f;
+    std::string output = "orbivane.png";
+};
+
+namespace snapshotLimits {
+// Long enough for any state of the saver (a disc lasts 120,000 ms), short
+// enough that a typo cannot keep the tool busy for hours.
+constexpr double maxTimeMs = 86400000.0;
+constexpr double minDistance = 5.0;
+}  // namespace snapshotLimits
+
+// What --help prints.
+extern const char snapshotUsage[];
+
+// Reads argv[1..argc-1] into `options`; --help or -h stops the reading with
+// `help` set. On a bad argument returns false with a one-line message in
+// `error`.
+bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& options, bool& help,
+                            std::string& error);
+
+// The next update's step for `remaining` ms of animation, as the main loop
+// feeds the scene: one frame interval, then the rest. It takes the step off
+// `remaining`; 0 means done (a rest too small for a float is no time).
+float nextTimeStep(double& remaining, float frameInterval);
