@@ -90,6 +90,9 @@ void APIENTRY glMatrixMode(GLenum mode) {
 void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     record("glViewport", {double(x), double(y), double(w), double(h)});
 }
+void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glScissor", {double(x), double(y), double(w), double(h)});
+}
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     record("glFrustum", {l, r, b, t, n, f});
 }
