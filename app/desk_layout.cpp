@@ -43,7 +43,7 @@ DeskWatch& watch() {
 
 struct Visit {
     const MonitorRoutines* routines;
-    std::vector<RECT>* found;
+    DeskLayout* desk;
 };
 
 BOOL CALLBACK visitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
@@ -51,15 +51,17 @@ BOOL CALLBACK visitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     MONITORINFO info;
     std::memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
-    if (visit.routines->describe(monitor, &info)) visit.found->push_back(info.rcMonitor);
-    return TRUE;
+    DeskLayout& desk = *visit.desk;
+    if (visit.routines->describe(monitor, &info))
+        desk.monitors[desk.monitorCount++] = info.rcMonitor;
+    return desk.monitorCount < maxScreenViews ? TRUE : FALSE;
 }
 
 void placeWindow(const DeskLayout& desk) {
     DeskWatch& w = watch();
     const RECT& r = desk.window;
     // A maximised window would be held to one monitor.
-    if (!desk.monitors.empty() && w.maximised) {
+    if (desk.monitorCount > 0 && w.maximised) {
         ShowWindow(mainWindow, SW_RESTORE);
         w.maximised = false;
     }
@@ -72,7 +74,7 @@ void placeWindow(const DeskLayout& desk) {
     client.window = RECT{r.left, r.top, r.left + screenWidth, r.top + screenHeight};
     theScreenLayout = screenLayoutFor(client);
     // One view again: it is drawn with the window's projection.
-    if (desk.monitors.empty()) theCamera.setProjection(screenWidth, screenHeight);
+    if (desk.monitorCount == 0) theCamera.setProjection(screenWidth, screenHeight);
 }
 
 }  // namespace
@@ -91,30 +93,34 @@ MonitorRoutines findMonitorRoutines() {
 }
 
 DeskLayout readDeskLayout(const MonitorRoutines& routines) {
-    std::vector<RECT> monitors;
+    DeskLayout desk;
+    std::memset(&desk, 0, sizeof desk);
     if (routines.enumerate != nullptr) {
-        Visit visit{&routines, &monitors};
+        Visit visit{&routines, &desk};
         routines.enumerate(nullptr, nullptr, visitMonitor, reinterpret_cast<LPARAM>(&visit));
     }
-    if (monitors.size() > 1) {
+    if (desk.monitorCount > 1) {
         const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
         const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        const RECT window{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                          top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        return DeskLayout{window, monitors, SW_SHOW};
+        desk.window = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        desk.showCommand = SW_SHOW;
+        return desk;
     }
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return DeskLayout{screen, {}, SW_SHOWMAXIMIZED};
+    desk.monitorCount = 0;
+    desk.window = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    desk.showCommand = SW_SHOWMAXIMIZED;
+    return desk;
 }
 
 ScreenLayout screenLayoutFor(const DeskLayout& desk) {
     ScreenLayout layout;
     layout.windowHeight = static_cast<int>(desk.window.bottom - desk.window.top);
-    for (const RECT& m : desk.monitors) {
-        layout.views.push_back(ScreenRect{static_cast<int>(m.left - desk.window.left),
-                                          static_cast<int>(m.top - desk.window.top),
-                                          static_cast<int>(m.right - m.left),
-                                          static_cast<int>(m.bottom - m.top)});
+    for (int i = 0; i < desk.monitorCount; ++i) {
+        const RECT& m = desk.monitors[i];
+        layout.views[layout.viewCount++] = ScreenRect{
+            static_cast<int>(m.left - desk.window.left), static_cast<int>(m.top - desk.window.top),
+            static_cast<int>(m.right - m.left), static_cast<int>(m.bottom - m.top)};
     }
     return layout;
 }

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "render/screen_layout.h"
 
 // The monitors saver mode covers: one popup over the whole virtual screen and
@@ -21,9 +19,10 @@ MonitorRoutines findMonitorRoutines();
 struct DeskLayout {
     // The saver window's rectangle on the screen.
     RECT window;
-    // Screen rectangles of the monitors when there are several; empty for a
+    // Screen rectangles of the monitors when there are several; none for a
     // single screen, which is covered and drawn as it always was.
-    std::vector<RECT> monitors;
+    int monitorCount;
+    RECT monitors[maxScreenViews];
     // SW_SHOWMAXIMIZED for a single screen; SW_SHOW for a spanning window,
     // which a maximise would shrink to one monitor.
     int showCommand;

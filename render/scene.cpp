@@ -88,7 +88,8 @@ namespace {
 // reaches past a monitor's edge off its neighbour.
 void drawEachView(const ScreenLayout& layout) {
     glEnable(GL_SCISSOR_TEST);
-    for (const ScreenRect& view : layout.views) {
+    for (int i = 0; i < layout.viewCount; ++i) {
+        const ScreenRect& view = layout.views[i];
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
@@ -105,7 +106,7 @@ void renderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
-    if (theScreenLayout.views.size() > 1) {
+    if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
         // Leaves the view matrix with a saved copy beneath, which each particle returns to.

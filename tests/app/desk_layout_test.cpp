@@ -210,7 +210,7 @@ TEST_F(DeskLayoutTest, AChangeWhileRunningMovesTheWindow) {
     EXPECT_EQ(frames[3], frameCalls(nullptr, 0));
     EXPECT_EQ(frames[4], frameCalls(nullptr, 0));
     expectRect(windowRect(), RECT{0, 0, 800, 600});
-    EXPECT_TRUE(theScreenLayout.views.empty());
+    EXPECT_EQ(theScreenLayout.viewCount, 0);
 }
 
 TEST_F(DeskLayoutTest, DisplayChangeReadsTheMonitorsAtOnce) {
@@ -227,7 +227,7 @@ TEST_F(DeskLayoutTest, DisplayChangeReadsTheMonitorsAtOnce) {
     });
     EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
     expectRect(windowRect(), RECT{0, -600, 800, 600});
-    EXPECT_EQ(theScreenLayout.views.size(), 2u);
+    EXPECT_EQ(theScreenLayout.viewCount, 2);
 }
 
 TEST_F(DeskLayoutTest, PreviewIgnoresTheMonitors) {
@@ -236,7 +236,7 @@ TEST_F(DeskLayoutTest, PreviewIgnoresTheMonitors) {
     quitAtWait(2);
     EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
     EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
-    EXPECT_TRUE(theScreenLayout.views.empty());
+    EXPECT_EQ(theScreenLayout.viewCount, 0);
 
     // The message gets the default handling there, and moves nothing.
     resetHost();

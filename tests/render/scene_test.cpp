@@ -286,7 +286,9 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
 
     // A larger monitor left of the primary, in window coordinates.
     theScreenLayout.windowHeight = 768;
-    theScreenLayout.views = {ScreenRect{1024, 0, 800, 600}, ScreenRect{0, 0, 1024, 768}};
+    theScreenLayout.viewCount = 2;
+    theScreenLayout.views[0] = ScreenRect{1024, 0, 800, 600};
+    theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
     glrec::clear();
     win32script::clearCalls();
     renderFrame();
@@ -310,15 +312,15 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
 
     // A single view is drawn as with none: over the whole window.
-    for (const std::vector<ScreenRect>& views :
-         {std::vector<ScreenRect>{}, std::vector<ScreenRect>{ScreenRect{0, 0, 1824, 768}}}) {
-        theScreenLayout.views = views;
+    theScreenLayout.views[0] = ScreenRect{0, 0, 1824, 768};
+    for (int views : {0, 1}) {
+        theScreenLayout.viewCount = views;
         glrec::clear();
         renderFrame();
         Texts single = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
         single.insert(single.end(), view.begin(), view.end());
         single.push_back("glFinish()");
-        EXPECT_EQ(glrec::texts(), single) << views.size() << " views";
+        EXPECT_EQ(glrec::texts(), single) << views << " views";
     }
 }
 
