@@ -1,6 +1,6 @@
-// One whole frame as the main loop and paint handler run it, on OSMesa at
-// 1920x1080: updateScene by one frame interval, then renderFrame (which waits
-// for GL with glFinish).
+// One whole frame as the main loop and paint handler run it, on OSMesa:
+// updateScene by one frame interval, then renderFrame (which waits for GL with
+// glFinish). One 1920x1080 monitor, and two side by side in one window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,14 +8,17 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/screen_layout.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 #include "win32_script.h"
 
 namespace {
 
 void wholeFrame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
+    const int monitorWidth = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const int monitors = static_cast<int>(state.range(2));
+    const int width = monitorWidth * monitors;
     OffscreenContext context;
     if (!context.open(width, height)) {
         state.SkipWithError("cannot create an OSMesa context");
@@ -25,6 +28,14 @@ void wholeFrame(benchmark::State& state) {
     viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
     viewDistance = startDistance;
     regenElapsed = 0.0f;
+    theScreenLayout = ScreenLayout();
+    if (monitors > 1) {
+        theScreenLayout.windowHeight = height;
+        for (int i = 0; i < monitors; ++i) {
+            theScreenLayout.views[theScreenLayout.viewCount++] =
+                ScreenRect{i * monitorWidth, 0, monitorWidth, height};
+        }
+    }
     randomSeed(7);
     initScene(width, height);
     randomSeed(7);
@@ -51,10 +62,13 @@ void wholeFrame(benchmark::State& state) {
     state.counters["budget"] = benchmark::Counter(totalMs / static_cast<double>(frameInterval),
                                                   benchmark::Counter::kAvgIterations);
     state.counters["particles"] = theCloud.particleCount;
+    theScreenLayout = ScreenLayout();
 }
 BENCHMARK(wholeFrame)
     ->Name("frame/update_and_render")
-    ->Args({1920, 1080})
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
