@@ -170,10 +170,20 @@ ov_monitors() {
         fi || ov_fail "xrandr --setmonitor $monitor: $(cat "$ov_dir/xrandr.log")"
         n=$((n + 1))
     done
-    ov_reg_add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N
+    ov_use_xinerama
+    ov_log "monitors: $*"
+}
+
+# ov_use_xinerama: Wine reads the monitors through Xinerama, which knows every
+# monitor X has, those made with xrandr --setmonitor too; through XRandR it
+# sees only the outputs. Restarts the prefix's wineserver, which keeps the
+# layout it read, when the setting changes.
+ov_use_xinerama() {
+    grep -qs '^"UseXRandR"="N"' "$WINEPREFIX/user.reg" && return 0
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1 ||
+        ov_fail "could not set UseXRandR"
     wineserver -k 2>/dev/null || true
     wineserver -w
-    ov_log "monitors: $*"
 }
 
 # ov_colour_share FILE R,G,B [X Y W H]: prints the share of pixels of that colour.
