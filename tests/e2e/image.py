@@ -53,6 +53,13 @@ def region(args, width, height):
     return x0, y0, x1 - x0, y1 - y0
 
 
+def samples(width, x0, y0, w, h):
+    """Byte offsets of the sampled pixels of a region, row by row."""
+    return [
+        3 * (y * width + x) for y in range(y0, y0 + h, STEP) for x in range(x0, x0 + w, STEP)
+    ]
+
+
 def percentile(sorted_values, share):
     if not sorted_values:
         return 0
@@ -102,35 +109,17 @@ def diff(path_a, path_b, args):
     width_b, height_b, b = read_ppm(path_b)
     if (width, height) != (width_b, height_b):
         raise SystemExit("the shots differ in size")
-    x0, y0, w, h = region(args, width, height)
-    total = changed = 0
-    for y in range(y0, y0 + h, STEP):
-        row = y * width * 3
-        for x in range(x0, x0 + w, STEP):
-            i = row + 3 * x
-            total += 1
-            if (
-                abs(a[i] - b[i]) > CHANGED
-                or abs(a[i + 1] - b[i + 1]) > CHANGED
-                or abs(a[i + 2] - b[i + 2]) > CHANGED
-            ):
-                changed += 1
-    print(f"changed={changed / max(total, 1):.4f}")
+    offsets = samples(width, *region(args, width, height))
+    changed = sum(any(abs(a[i + k] - b[i + k]) > CHANGED for k in range(3)) for i in offsets)
+    print(f"changed={changed / max(len(offsets), 1):.4f}")
 
 
 def colour(path, rgb, args):
     width, height, pixels = read_ppm(path)
     want = [int(c) for c in rgb.split(",")]
-    x0, y0, w, h = region(args, width, height)
-    total = same = 0
-    for y in range(y0, y0 + h, STEP):
-        row = y * width * 3
-        for x in range(x0, x0 + w, STEP):
-            i = row + 3 * x
-            total += 1
-            if all(abs(pixels[i + k] - want[k]) <= NEAR for k in range(3)):
-                same += 1
-    print(f"share={same / max(total, 1):.4f}")
+    offsets = samples(width, *region(args, width, height))
+    same = sum(all(abs(pixels[i + k] - want[k]) <= NEAR for k in range(3)) for i in offsets)
+    print(f"share={same / max(len(offsets), 1):.4f}")
 
 
 def main(argv):
