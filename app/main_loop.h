@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "core/frame_timer.h"
 #include "render/scene.h"
@@ -67,6 +68,8 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
         if (timer.sinceLastTick() > frameInterval) {
             SetPriorityClass(processHandle, updatePriority);
             updateScene(timer.tick());
+            // Wine tells of no monitor change made on the X side: look each frame.
+            followDeskChanges(false);
             InvalidateRect(mainWindow, nullptr, FALSE);
         }
         SetPriorityClass(processHandle, waitPriority);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "app/main_loop.h"
 #include "app/password.h"
@@ -46,6 +47,7 @@ struct DrawingWindow {
     HWND window;
     DWORD updatePriority;
     DWORD waitPriority;
+    int showCommand;
 };
 
 DrawingWindow startSaver(HINSTANCE instance) {
@@ -56,16 +58,19 @@ DrawingWindow startSaver(HINSTANCE instance) {
         isWindowsNT = true;
         usePassword = false;
     }
-    screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    // Every monitor: the views are laid out before creation paints the first frame.
+    const DeskLayout desk = startDeskLayout();
+    screenWidth = desk.window.right - desk.window.left;
+    screenHeight = desk.window.bottom - desk.window.top;
     HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, className, className,
-                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, screenWidth,
-                                  screenHeight, nullptr, nullptr, instance, nullptr);
+                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, desk.window.left,
+                                  desk.window.top, screenWidth, screenHeight, nullptr, nullptr,
+                                  instance, nullptr);
     // Hidden for good; only the password dialog shows it again.
     ShowCursor(FALSE);
     BOOL previous = FALSE;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
-    return DrawingWindow{window, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS};
+    return DrawingWindow{window, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, desk.showCommand};
 }
 
 DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
@@ -85,7 +90,7 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
                                   screenWidth, screenHeight, parent, nullptr, instance, nullptr);
     // After creation, so the creation messages still see the saver as interactive.
     interactive = false;
-    return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS};
+    return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, SW_SHOWMAXIMIZED};
 }
 
 }  // namespace
@@ -110,7 +115,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
     SetPriorityClass(processHandle, HIGH_PRIORITY_CLASS);
     runMode = parseRunMode(commandLine);
 
-    DrawingWindow drawing{nullptr, 0, 0};
+    DrawingWindow drawing{nullptr, 0, 0, SW_SHOWMAXIMIZED};
     switch (runMode) {
         case configure:
             showStartupError(
@@ -134,7 +139,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
         return 0;
     }
     mainWindow = drawing.window;
-    ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
+    ShowWindow(mainWindow, drawing.showCommand);
     UpdateWindow(mainWindow);
     return runMainLoop(drawing.updatePriority, drawing.waitPriority);
 }

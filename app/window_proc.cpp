@@ -1,5 +1,6 @@
 #include "app/window_proc.h"
 
+#include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
@@ -167,6 +168,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             EndPaint(mainWindow, &paint);
             return 0;
         }
+        case WM_DISPLAYCHANGE:
+            // Monitors came, went or changed size: cover them all again.
+            if (runMode != saver) return DefWindowProcA(window, message, wParam, lParam);
+            followDeskChanges(true);
+            return 0;
         case WM_CLOSE:
             PostQuitMessage(0);
             DestroyWindow(mainWindow);

@@ -1,8 +1,8 @@
-// One whole frame as the main loop and paint handler run it, on OSMesa at
-// 1920x1080: updateScene by one frame interval, then renderFrame (which waits
-// for GL with glFinish). Beside it, in the same run, the same frames drawn the
-// old way, one Particle::draw() per particle, so the two are measured under the
-// same load on the machine.
+// One whole frame as the main loop and paint handler run it, on OSMesa:
+// updateScene by one frame interval, then renderFrame (which waits for GL with
+// glFinish). One 1920x1080 monitor, and two side by side in one window. Beside
+// it, in the same run, the same frames drawn the old way, one Particle::draw()
+// per particle, so the two are measured under the same load on the machine.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/scene.h"
+#include "render/screen_layout.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 #include "win32_script.h"
 
@@ -34,11 +35,14 @@ void renderPerParticle() {
     glFinish();
 }
 
-// A context at the start view with seed 7's disc, past Mesa's first frames
-// (shader compiles and cache fills stay out of the figures).
+// A context at the start view with seed 7's disc, one view per monitor side
+// by side, past Mesa's first frames (shader compiles and cache fills stay out
+// of the figures).
 bool startScene(benchmark::State& state, OffscreenContext& context) {
-    const int width = static_cast<int>(state.range(0));
+    const int monitorWidth = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const int monitors = static_cast<int>(state.range(2));
+    const int width = monitorWidth * monitors;
     if (!context.open(width, height)) {
         state.SkipWithError("cannot create an OSMesa context");
         return false;
@@ -47,6 +51,14 @@ bool startScene(benchmark::State& state, OffscreenContext& context) {
     viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
     viewDistance = startDistance;
     regenElapsed = 0.0f;
+    theScreenLayout = ScreenLayout();
+    if (monitors > 1) {
+        theScreenLayout.windowHeight = height;
+        for (int i = 0; i < monitors; ++i) {
+            theScreenLayout.views[theScreenLayout.viewCount++] =
+                ScreenRect{i * monitorWidth, 0, monitorWidth, height};
+        }
+    }
     randomSeed(7);
     initScene(width, height);
     randomSeed(7);
@@ -76,10 +88,13 @@ void wholeFrame(benchmark::State& state) {
     state.counters["budget"] = benchmark::Counter(totalMs / static_cast<double>(frameInterval),
                                                   benchmark::Counter::kAvgIterations);
     state.counters["particles"] = theCloud.particleCount;
+    theScreenLayout = ScreenLayout();
 }
 BENCHMARK(wholeFrame)
     ->Name("frame/update_and_render")
-    ->Args({1920, 1080})
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -118,7 +133,8 @@ void spritesBesidePerParticle(benchmark::State& state) {
 }
 BENCHMARK(spritesBesidePerParticle)
     ->Name("frame/sprites_beside_per_particle")
-    ->Args({1920, 1080})
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -21,10 +21,14 @@ Camera::Camera() : followDistance(0.0f) {
 }
 
 void Camera::setProjection(int width, int height) {
+    setProjection(0, 0, width, height);
+}
+
+void Camera::setProjection(int x, int y, int width, int height) {
     // A minimised window has no aspect ratio; keep the last projection until it is restored.
     if (height == 0) return;
 
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     const double aspect = static_cast<double>(width) / static_cast<double>(height);
     glMatrixMode(GL_PROJECTION);
     // Drops the copy the previous call left on top, so the stack stays two deep.

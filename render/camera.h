@@ -5,7 +5,7 @@
 // Projection and view transform. Each operation leaves the matrix it built on
 // top of its stack with a saved copy beneath it (the stacks stay two deep).
 class Camera {
-public:
+  public:
     Vector3 position;
     Vector3 targetPoint;
     Vector3 angles;
@@ -18,6 +18,9 @@ public:
 
     // Viewport and a fixed 90-degree frustum; leaves GL_MODELVIEW current.
     void setProjection(int width, int height);
+    // The same on a part of the window, (x, y) its lower left corner in GL's
+    // window coordinates; the aspect is that part's.
+    void setProjection(int x, int y, int width, int height);
     void setTarget(Vector3 target);
     void setPosition(Vector3 newPosition);
     // Modes above 20 are ignored.

@@ -9,6 +9,7 @@
 #include "cloud/sprite_atlas.h"
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/screen_layout.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -83,13 +84,37 @@ void updateScene(float elapsedMs) {
     if (viewDistance < nearestDistance) viewDistance = nearestDistance;
 }
 
+namespace {
+
+// One disc in each monitor's part of the window. The scissor keeps a glow that
+// reaches past a monitor's edge off its neighbour.
+void drawEachView(const ScreenLayout& layout) {
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < layout.viewCount; ++i) {
+        const ScreenRect& view = layout.views[i];
+        const int bottom = layout.windowHeight - view.top - view.height;
+        theCamera.setProjection(view.left, bottom, view.width, view.height);
+        glScissor(view.left, bottom, view.width, view.height);
+        theCamera.applyView();
+        theCloud.draw();
+    }
+    // The next frame's clear covers the whole window again.
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
 void renderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
-    // Leaves the view matrix with a saved copy beneath, which each particle returns to.
-    theCamera.applyView();
-    theCloud.draw();
+    if (theScreenLayout.viewCount > 1) {
+        drawEachView(theScreenLayout);
+    } else {
+        // Leaves the view matrix with a saved copy beneath, which each particle returns to.
+        theCamera.applyView();
+        theCloud.draw();
+    }
     glFinish();
     SwapBuffers(windowDC);
 }

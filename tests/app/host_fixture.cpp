@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "app/window_proc.h"
 #include "core/frame_timer.h"
@@ -37,6 +38,7 @@ void resetHost(std::uint32_t clockMs) {
     processHandle = nullptr;
     frameTimerPaused = false;
     quitSequenceRunning = false;
+    stopDeskLayout();
 
     heldKeys = HeldKeys{};
     viewAngles = Vector3(startAngleX, 0.0f, 0.0f);

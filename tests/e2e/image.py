@@ -4,6 +4,8 @@
   image.py stats FILE [X Y W H]   brightness, lit and coloured shares, where the
                                    lit pixels lie (centroid, spread)
   image.py diff A B [X Y W H]     share of pixels that differ between two shots
+  image.py colour FILE R,G,B [X Y W H]   share of pixels of that colour (each
+                                   channel within NEAR)
 
 Output is KEY=VALUE lines for the shell. Pixels are sampled on a 2-pixel grid,
 which is plenty for these measures and keeps pure Python quick.
@@ -14,6 +16,7 @@ STEP = 2
 LIT = 40  # a channel above this counts as lit; the saver's black is 0
 COLOURED = 40  # max - min channel above this counts as coloured
 CHANGED = 30  # a channel difference above this counts as a change
+NEAR = 6  # a channel this close counts as the same colour
 
 
 def read_ppm(path):
@@ -48,6 +51,13 @@ def region(args, width, height):
     x0, y0 = max(0, x), max(0, y)
     x1, y1 = min(width, x + w), min(height, y + h)
     return x0, y0, x1 - x0, y1 - y0
+
+
+def samples(width, x0, y0, w, h):
+    """Byte offsets of the sampled pixels of a region, row by row."""
+    return [
+        3 * (y * width + x) for y in range(y0, y0 + h, STEP) for x in range(x0, x0 + w, STEP)
+    ]
 
 
 def percentile(sorted_values, share):
@@ -99,20 +109,17 @@ def diff(path_a, path_b, args):
     width_b, height_b, b = read_ppm(path_b)
     if (width, height) != (width_b, height_b):
         raise SystemExit("the shots differ in size")
-    x0, y0, w, h = region(args, width, height)
-    total = changed = 0
-    for y in range(y0, y0 + h, STEP):
-        row = y * width * 3
-        for x in range(x0, x0 + w, STEP):
-            i = row + 3 * x
-            total += 1
-            if (
-                abs(a[i] - b[i]) > CHANGED
-                or abs(a[i + 1] - b[i + 1]) > CHANGED
-                or abs(a[i + 2] - b[i + 2]) > CHANGED
-            ):
-                changed += 1
-    print(f"changed={changed / max(total, 1):.4f}")
+    offsets = samples(width, *region(args, width, height))
+    changed = sum(any(abs(a[i + k] - b[i + k]) > CHANGED for k in range(3)) for i in offsets)
+    print(f"changed={changed / max(len(offsets), 1):.4f}")
+
+
+def colour(path, rgb, args):
+    width, height, pixels = read_ppm(path)
+    want = [int(c) for c in rgb.split(",")]
+    offsets = samples(width, *region(args, width, height))
+    same = sum(all(abs(pixels[i + k] - want[k]) <= NEAR for k in range(3)) for i in offsets)
+    print(f"share={same / max(len(offsets), 1):.4f}")
 
 
 def main(argv):
@@ -120,6 +127,8 @@ def main(argv):
         stats(argv[1], argv[2:])
     elif len(argv) >= 3 and argv[0] == "diff" and len(argv) in (3, 7):
         diff(argv[1], argv[2], argv[3:])
+    elif len(argv) >= 3 and argv[0] == "colour" and len(argv) in (3, 7):
+        colour(argv[1], argv[2], argv[3:])
     else:
         raise SystemExit(__doc__)
 

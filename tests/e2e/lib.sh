@@ -151,6 +151,46 @@ ov_begin() {
     ov_xvfb_start "${2:-1280x720}"
 }
 
+# ov_monitors WxH+X+Y...: splits the one X screen into these monitors (X
+# screen coordinates, the first the primary) and has Wine read them through
+# Xinerama instead of XRandR, which knows only the one output. Before the
+# saver starts: a running wineserver keeps the layout it read.
+ov_monitors() {
+    local geometry n=0 w h x y rest
+    for geometry in "$@"; do
+        w=${geometry%%x*} rest=${geometry#*x}
+        h=${rest%%+*} rest=${rest#*+}
+        x=${rest%%+*} y=${rest#*+}
+        # Sizes in millimetres as at 96 dots an inch.
+        local monitor="$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y"
+        if [ "$n" -eq 0 ]; then
+            xrandr --setmonitor "*ov$n" "$monitor" screen >>"$ov_dir/xrandr.log" 2>&1
+        else
+            xrandr --setmonitor "ov$n" "$monitor" none >>"$ov_dir/xrandr.log" 2>&1
+        fi || ov_fail "xrandr --setmonitor $monitor: $(cat "$ov_dir/xrandr.log")"
+        n=$((n + 1))
+    done
+    ov_use_xinerama
+    ov_log "monitors: $*"
+}
+
+# ov_use_xinerama: Wine reads the monitors through Xinerama, which knows every
+# monitor X has, those made with xrandr --setmonitor too; through XRandR it
+# sees only the outputs. Restarts the prefix's wineserver, which keeps the
+# layout it read, when the setting changes.
+ov_use_xinerama() {
+    grep -qs '^"UseXRandR"="N"' "$WINEPREFIX/user.reg" && return 0
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1 ||
+        ov_fail "could not set UseXRandR"
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+}
+
+# ov_colour_share FILE R,G,B [X Y W H]: prints the share of pixels of that colour.
+ov_colour_share() {
+    /usr/bin/python3 "$ov_e2e_dir/image.py" colour "$@" | sed 's/^share=//'
+}
+
 # ov_win98: the saver's GetVersionExA reports the Windows 95 line.
 ov_win98() {
     ov_reg_add 'HKCU\Software\Wine\AppDefaults\Orbivane.scr' /v Version /d win98

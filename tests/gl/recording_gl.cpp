@@ -215,6 +215,9 @@ void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     state().viewport[2] = w;
     state().viewport[3] = h;
 }
+void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glScissor", {double(x), double(y), double(w), double(h)});
+}
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     record("glFrustum", {l, r, b, t, n, f});
     Matrix m = {};

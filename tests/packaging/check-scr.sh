@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Checks one Windows build of the saver: the PE header, the DLLs it imports
-# and the resources the screen-saver control panel and Explorer read.
+# Checks one Windows build of the saver: the PE header, the DLLs and functions
+# it imports, its instructions and the resources the screen-saver control
+# panel and Explorer read.
 #
-#   check-scr.sh <win32|win64> <Orbivane.scr> <res folder>
+#   check-scr.sh <win32|win64> <Orbivane.scr> <res folder> <import table>
 #
-# The res folder holds the manifest the image must carry unchanged.
+# The res folder holds the manifest the image must carry unchanged; the import
+# table lists every function the image may import (imports-<arch>.txt).
 set -uo pipefail
 
-arch=${1:?arch} scr=${2:?scr} res=${3:?res folder}
+arch=${1:?arch} scr=${2:?scr} res=${3:?res folder} table=${4:?import table}
+# The oldest system each build runs on, as the PE header must ask for it:
+# Windows 95 / NT 4.0 (4.0) and XP x64 / Server 2003 (5.2).
 case $arch in
-  win32) prefix=i686-w64-mingw32 format=pei-i386 magic='010b (PE32)' ;;
-  win64) prefix=x86_64-w64-mingw32 format=pei-x86-64 magic='020b (PE32+)' ;;
+  win32) prefix=i686-w64-mingw32 format=pei-i386 magic='010b (PE32)' oldest=4.0 systems='Windows 95 and NT 4.0' ;;
+  win64) prefix=x86_64-w64-mingw32 format=pei-x86-64 magic='020b (PE32+)' oldest=5.2 systems='Windows XP x64 / Server 2003' ;;
   *) echo "unknown arch $arch" >&2; exit 2 ;;
 esac
 # A stripped static build is a few hundred KiB; a megabyte means debug
@@ -46,6 +50,46 @@ for dll in "${dlls[@]}"; do
   lower=${dll,,}
   [[ $lower =~ $allowed ]] && pass "imports $dll" || fail "imports $dll, which is not a system DLL"
 done
+
+# Windows refuses to start a program one of whose imports its DLLs lack, so
+# every imported function must be in the table of what the oldest system has.
+version() { awk -v key="$1" '$1 == key {print $2 + 0}' <<<"$headers"; }
+os_version="$(version MajorOSystemVersion).$(version MinorOSystemVersion)"
+subsystem_version="$(version MajorSubsystemVersion).$(version MinorSubsystemVersion)"
+if [[ $arch == win32 ]]; then
+  [[ $os_version == 4.0 ]] && pass "OS version 4.0" || fail "OS version is $os_version, not 4.0: Windows 95 and NT 4.0 refuse it"
+  [[ $subsystem_version == 4.0 ]] && pass "subsystem version 4.0" || fail "subsystem version is $subsystem_version, not 4.0: Windows 95 and NT 4.0 refuse it"
+else
+  for v in "OS $os_version" "subsystem $subsystem_version"; do
+    awk -v v="${v#* }" -v most="$oldest" 'BEGIN { exit !(v + 0 <= most + 0) }' \
+      && pass "${v% *} version ${v#* } at most $oldest" || fail "${v% *} version ${v#* } is above $oldest: $systems refuse it"
+  done
+fi
+
+if [[ ! -f $table ]]; then
+  fail "no import table $table"
+else
+  # "dll function source [stub: why]": a line without its source is no entry.
+  malformed=$(awk '!/^#/ && NF > 0 && (NF < 3 || ($4 == "stub:" && NF < 5))' "$table")
+  [[ -z $malformed ]] && pass "every table entry names its source" || fail "table entries without a source: $malformed"
+  declare -A listed=()
+  while read -r dll fn _; do
+    listed["${dll,,} $fn"]=1
+  done < <(awk '!/^#/ && NF >= 3' "$table")
+  # "DLL Name: X" opens a DLL's list; its functions follow as "vma hint name".
+  mapfile -t functions < <(awk '/^[[:space:]]*DLL Name:/ {dll = tolower($3); next}
+                                 dll != "" && /^\t[0-9a-f]+\t/ {print dll, ($3 == "" ? "<ordinal " $2 ">" : $3)}
+                                 /^$/ {dll = ""}' <<<"$headers")
+  ((${#functions[@]} > 0)) || fail "no imported functions found"
+  unlisted=0
+  for entry in "${functions[@]}"; do
+    if [[ -z ${listed[$entry]:-} ]]; then
+      fail "imports ${entry#* } from ${entry%% *}, which is not in $(basename "$table") ($systems)"
+      unlisted=$((unlisted + 1))
+    fi
+  done
+  ((unlisted == 0)) && pass "all ${#functions[@]} imported functions are in $(basename "$table")"
+fi
 
 # --- Resources -------------------------------------------------------------
 rc=$("$prefix-windres" -i "$scr" -O rc 2>&1) || { echo "FAIL: windres cannot read the resources: $rc"; exit 1; }
@@ -118,11 +162,20 @@ else
   done
 fi
 
-# --- Floating point --------------------------------------------------------
-# Float arithmetic must be scalar SSE, not x87 extended precision.
+# --- Instructions ----------------------------------------------------------
+# The 32-bit build runs on the Pentium Pro (no MMX, no SSE) and on Windows 95,
+# which saves no SSE state: floats on the x87 only, nothing on an MMX or SSE
+# register and no other SSE instruction, runtime libraries included.
 if [[ $arch == win32 ]]; then
-  sse=$("$prefix-objdump" -d "$scr" | grep -cE '\s(addss|mulss|subss|divss)\s')
-  ((sse > 0)) && pass "$sse scalar SSE float instructions" || fail "no scalar SSE float arithmetic: -msse2 -mfpmath=sse not applied"
+  code=$("$prefix-objdump" -d --no-show-raw-insn "$scr")
+  banned=$(grep -E '%(x|y)?mm[0-9]|\s(ldmxcsr|stmxcsr|[lsm]fence|movnti|prefetch[a-z0-9]*|fxsave|fxrstor|emms)\b' <<<"$code")
+  if [[ -z $banned ]]; then
+    pass "no MMX or SSE instruction"
+  else
+    fail "$(wc -l <<<"$banned") MMX or SSE instructions, the first: $(head -n 5 <<<"$banned" | tr -s ' \t' ' ')"
+  fi
+  x87=$(grep -cE '\sf(add|sub|mul|div)[sp]?\s' <<<"$code")
+  ((x87 > 0)) && pass "$x87 x87 float instructions" || fail "no x87 float arithmetic: the disassembly is not what it seems"
 fi
 
 if ((failures)); then

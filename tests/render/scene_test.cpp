@@ -11,6 +11,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/screen_layout.h"
 #include "tests/gl/recording_gl.h"
 #include "tests/win32/win32_script.h"
 
@@ -60,7 +61,9 @@ class SceneTest : public ::testing::Test {
         regenElapsed = 0.0f;
         windowDC = nullptr;
         theCloud.radius = -1.0f;  // marks "not regenerated"
+        theScreenLayout = ScreenLayout();
     }
+    void TearDown() override { theScreenLayout = ScreenLayout(); }
 };
 
 TEST_F(SceneTest, ConstantsAndStartView) {
@@ -278,6 +281,68 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
+}
+
+TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
+    theCamera.setProjection(1824, 768);
+    theCamera.setViewMode(5);
+    randomSeed(7);
+    theCloud.generate(50.0f, 0.005f, 0.005f, 20);
+    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
+    // What one view draws, at the start view.
+    theCamera.setAngles(viewAngles);
+    theCamera.setDistance(viewDistance);
+    glrec::clear();
+    theCamera.applyView();
+    theCloud.draw();
+    const Texts view = glrec::texts();
+    const auto projectionAt = [](int x, int y, int w, int h) {
+        glrec::clear();
+        theCamera.setProjection(x, y, w, h);
+        return glrec::texts();
+    };
+    const Texts primary = projectionAt(1024, 168, 800, 600);
+    const Texts secondary = projectionAt(0, 0, 1024, 768);
+    const Snapshot before = snapshot(theCloud);
+
+    // A larger monitor left of the primary, in window coordinates.
+    theScreenLayout.windowHeight = 768;
+    theScreenLayout.viewCount = 2;
+    theScreenLayout.views[0] = ScreenRect{1024, 0, 800, 600};
+    theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
+    glrec::clear();
+    win32script::clearCalls();
+    renderFrame();
+
+    Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
+                      call("glEnable", {GL_SCISSOR_TEST})};
+    for (const auto& [projection, scissor] :
+         {std::make_pair(primary, std::string("glScissor(1024, 168, 800, 600)")),
+          std::make_pair(secondary, std::string("glScissor(0, 0, 1024, 768)"))}) {
+        expected.insert(expected.end(), projection.begin(), projection.end());
+        expected.push_back(scissor);
+        expected.insert(expected.end(), view.begin(), view.end());
+    }
+    expected.push_back(call("glDisable", {GL_SCISSOR_TEST}));
+    expected.push_back("glFinish()");
+    EXPECT_EQ(glrec::texts(), expected);
+    // One present, and the disc drawn twice without moving on.
+    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(snapshot(theCloud), before);
+    EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
+    EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
+
+    // A single view is drawn as with none: over the whole window.
+    theScreenLayout.views[0] = ScreenRect{0, 0, 1824, 768};
+    for (int views : {0, 1}) {
+        theScreenLayout.viewCount = views;
+        glrec::clear();
+        renderFrame();
+        Texts single = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
+        single.insert(single.end(), view.begin(), view.end());
+        single.push_back("glFinish()");
+        EXPECT_EQ(glrec::texts(), single) << views << " views";
+    }
 }
 
 }  // namespace

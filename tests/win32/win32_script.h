@@ -76,7 +76,14 @@ Failures& fail();
 
 // The system: GetVersionExA's platform id and the screen size.
 void setPlatform(DWORD platformId);
+// One monitor of this size (1024x768 at start).
 void setScreenSize(int width, int height);
+// The monitors in screen coordinates, in the order EnumDisplayMonitors visits
+// them; the first is the primary, at (0, 0). GetSystemMetrics answers from them.
+void setMonitors(const std::vector<RECT>& monitors);
+// user32 as Windows 95 and NT 4.0 have it: no EnumDisplayMonitors or
+// GetMonitorInfoA, and no answer (0) for the virtual-screen and monitor-count metrics.
+void user32WithoutMonitors();
 // GetVersionExA's dwOSVersionInfoSize as the caller passed it (0 before any call).
 DWORD versionInfoSizeSeen();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,8 +49,8 @@ struct State {
     Failures failures;
     DWORD platformId = VER_PLATFORM_WIN32_WINDOWS;
     DWORD versionSizeSeen = 0;
-    int screenWidth = 1024;
-    int screenHeight = 768;
+    std::vector<RECT> monitors{RECT{0, 0, 1024, 768}};
+    bool user32HasMonitors = true;
 
     struct Class {
         WNDCLASSA windowClass;
@@ -201,8 +202,13 @@ void setPlatform(DWORD platformId) {
     state().platformId = platformId;
 }
 void setScreenSize(int width, int height) {
-    state().screenWidth = width;
-    state().screenHeight = height;
+    state().monitors = {RECT{0, 0, width, height}};
+}
+void setMonitors(const std::vector<RECT>& monitors) {
+    state().monitors = monitors;
+}
+void user32WithoutMonitors() {
+    state().user32HasMonitors = false;
 }
 DWORD versionInfoSizeSeen() {
     return state().versionSizeSeen;
@@ -421,6 +427,21 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     return wasVisible;
 }
 
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                         UINT flags) {
+    record("SetWindowPos", {window, insertAfter, x, y, width, height, flags});
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    const RECT old = w->info.rect;
+    w->info.rect = RECT{x, y, x + width, y + height};
+    if (old.right - old.left != width || old.bottom - old.top != height) {
+        deliver(window, WM_SIZE, 0,
+                static_cast<LPARAM>((static_cast<unsigned>(height) << 16) |
+                                    (static_cast<unsigned>(width) & 0xffff)));
+    }
+    return TRUE;
+}
+
 BOOL WINAPI UpdateWindow(HWND window) {
     record("UpdateWindow", {window});
     Window* w = findWindow(window);
@@ -592,9 +613,62 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 int WINAPI GetSystemMetrics(int index) {
     record("GetSystemMetrics", {index});
-    if (index == SM_CXSCREEN) return state().screenWidth;
-    if (index == SM_CYSCREEN) return state().screenHeight;
-    return 0;
+    const std::vector<RECT>& monitors = state().monitors;
+    const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors[0];
+    if (index == SM_CXSCREEN) return primary.right - primary.left;
+    if (index == SM_CYSCREEN) return primary.bottom - primary.top;
+    // Unknown indexes give 0, as these do on Windows 95 and NT 4.0.
+    if (!state().user32HasMonitors || monitors.empty()) return 0;
+    RECT all = primary;
+    for (const RECT& m : monitors) {
+        all = RECT{std::min(all.left, m.left), std::min(all.top, m.top),
+                   std::max(all.right, m.right), std::max(all.bottom, m.bottom)};
+    }
+    switch (index) {
+        case SM_XVIRTUALSCREEN:
+            return all.left;
+        case SM_YVIRTUALSCREEN:
+            return all.top;
+        case SM_CXVIRTUALSCREEN:
+            return all.right - all.left;
+        case SM_CYVIRTUALSCREEN:
+            return all.bottom - all.top;
+        case SM_CMONITORS:
+            return static_cast<int>(monitors.size());
+        default:
+            return 0;
+    }
+}
+
+namespace {
+HMONITOR monitorHandle(std::size_t index) {
+    return fakeHandle<HMONITOR>(0x60000, index);
+}
+}  // namespace
+
+BOOL WINAPI EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC visit, LPARAM data) {
+    record("EnumDisplayMonitors", {dc, clip});
+    // A copy: the visit may script another layout.
+    const std::vector<RECT> monitors = state().monitors;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        RECT rect = monitors[i];
+        if (!visit(monitorHandle(i), dc, &rect, data)) break;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
+    record("GetMonitorInfoA", {monitor, info->cbSize});
+    const std::vector<RECT>& monitors = state().monitors;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        if (monitorHandle(i) != monitor) continue;
+        if (info->cbSize < sizeof(MONITORINFO)) return FALSE;
+        info->rcMonitor = monitors[i];
+        info->rcWork = monitors[i];
+        info->dwFlags = i == 0 ? MONITORINFOF_PRIMARY : 0;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 int WINAPI ShowCursor(BOOL show) {
@@ -759,9 +833,17 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     record("GetProcAddress", {module, name});
     if (module == user32Handle()) {
-        const bool found =
-            std::string(name) == "MsgWaitForMultipleObjectsEx" && state().user32HasWaitEx;
-        return found ? win32script::routine(&MsgWaitForMultipleObjectsEx) : nullptr;
+        const std::string routine = name;
+        if (routine == "MsgWaitForMultipleObjectsEx" && state().user32HasWaitEx) {
+            return win32script::routine(&MsgWaitForMultipleObjectsEx);
+        }
+        if (routine == "EnumDisplayMonitors" && state().user32HasMonitors) {
+            return win32script::routine(&EnumDisplayMonitors);
+        }
+        if (routine == "GetMonitorInfoA" && state().user32HasMonitors) {
+            return win32script::routine(&GetMonitorInfoA);
+        }
+        return nullptr;
     }
     Module* m = findModule(module);
     if (m == nullptr || m->loads == 0) return nullptr;

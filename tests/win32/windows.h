@@ -53,6 +53,7 @@ ORBIVANE_DECLARE_HANDLE(HICON);
 ORBIVANE_DECLARE_HANDLE(HBRUSH);
 ORBIVANE_DECLARE_HANDLE(HMENU);
 ORBIVANE_DECLARE_HANDLE(HKEY);
+ORBIVANE_DECLARE_HANDLE(HMONITOR);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef void* HANDLE;
@@ -69,6 +70,7 @@ struct RECT {
     LONG bottom;
 };
 typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
 
 struct POINT {
     LONG x;
@@ -150,6 +152,15 @@ struct OSVERSIONINFOA {
 typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
 static_assert(sizeof(OSVERSIONINFOA) == 148, "the version record is 148 bytes on Windows");
 
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
+
 // Only the members the display code reads and writes.
 struct DEVMODEA {
     WORD dmSize;
@@ -186,10 +197,20 @@ struct DEVMODEA {
 #define WS_CLIPCHILDREN 0x02000000u
 #define WS_EX_TOPMOST 0x00000008u
 #define WS_EX_APPWINDOW 0x00040000u
+#define SW_SHOW 5
 #define SW_SHOWMAXIMIZED 3
+#define SW_RESTORE 9
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)))
+#define SWP_NOACTIVATE 0x0010u
+#define MONITORINFOF_PRIMARY 0x00000001u
 #define BLACK_BRUSH 4
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_XVIRTUALSCREEN 76
+#define SM_YVIRTUALSCREEN 77
+#define SM_CXVIRTUALSCREEN 78
+#define SM_CYVIRTUALSCREEN 79
+#define SM_CMONITORS 80
 #define SPI_SETSCREENSAVERRUNNING 0x0061
 
 // Messages.
@@ -201,6 +222,7 @@ struct DEVMODEA {
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ACTIVATEAPP 0x001C
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_SYSKEYDOWN 0x0104
@@ -292,6 +314,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             HINSTANCE instance, LPVOID param);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI ShowWindow(HWND window, int command);
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                         UINT flags);
 BOOL WINAPI UpdateWindow(HWND window);
 BOOL WINAPI IsWindow(HWND window);
 HWND WINAPI GetFocus();
@@ -319,6 +343,9 @@ int WINAPI ShowCursor(BOOL show);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD index, DEVMODEA* mode);
+// Windows 98 and 2000 on; the host finds them at run time.
+BOOL WINAPI EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC visit, LPARAM data);
+BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 
 // gdi32
 HGDIOBJ WINAPI GetStockObject(int object);

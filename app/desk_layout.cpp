@@ -1,0 +1,151 @@
+#include "app/desk_layout.h"
+
+#include <cstring>
+
+#include "app/host_state.h"
+#include "app/routine_at.h"
+#include "render/camera.h"
+
+namespace {
+
+// What the per-frame check compares: cheap to read, and it changes with every
+// monitor added, removed, moved or resized that matters to the window.
+struct DeskShape {
+    int left;
+    int top;
+    int width;
+    int height;
+    int monitors;
+    bool operator==(const DeskShape& o) const {
+        return left == o.left && top == o.top && width == o.width && height == o.height &&
+               monitors == o.monitors;
+    }
+};
+
+DeskShape readDeskShape() {
+    return DeskShape{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                     GetSystemMetrics(SM_CMONITORS)};
+}
+
+struct DeskWatch {
+    bool started = false;
+    MonitorRoutines routines{nullptr, nullptr};
+    DeskShape shape{0, 0, 0, 0, 0};
+    // Shown with SW_SHOWMAXIMIZED and not restored since.
+    bool maximised = false;
+};
+
+DeskWatch& watch() {
+    static DeskWatch w;
+    return w;
+}
+
+struct Visit {
+    const MonitorRoutines* routines;
+    DeskLayout* desk;
+};
+
+BOOL CALLBACK visitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    const Visit& visit = *reinterpret_cast<const Visit*>(data);
+    MONITORINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    DeskLayout& desk = *visit.desk;
+    if (visit.routines->describe(monitor, &info))
+        desk.monitors[desk.monitorCount++] = info.rcMonitor;
+    return desk.monitorCount < maxScreenViews ? TRUE : FALSE;
+}
+
+void placeWindow(const DeskLayout& desk) {
+    DeskWatch& w = watch();
+    const RECT& r = desk.window;
+    // A maximised window would be held to one monitor.
+    if (desk.monitorCount > 0 && w.maximised) {
+        ShowWindow(mainWindow, SW_RESTORE);
+        w.maximised = false;
+    }
+    SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE);
+    GetClientRect(mainWindow, &clientRect);
+    screenWidth = clientRect.right - clientRect.left;
+    screenHeight = clientRect.bottom - clientRect.top;
+    DeskLayout client = desk;
+    client.window = RECT{r.left, r.top, r.left + screenWidth, r.top + screenHeight};
+    theScreenLayout = screenLayoutFor(client);
+    // One view again: it is drawn with the window's projection.
+    if (desk.monitorCount == 0) theCamera.setProjection(screenWidth, screenHeight);
+}
+
+}  // namespace
+
+MonitorRoutines findMonitorRoutines() {
+    HMODULE user = GetModuleHandleA("user32.dll");
+    if (user == nullptr) return MonitorRoutines{nullptr, nullptr};
+    MonitorRoutines found{
+        routineAt<MonitorRoutines::Enumerate>(GetProcAddress(user, "EnumDisplayMonitors")),
+        routineAt<MonitorRoutines::Describe>(GetProcAddress(user, "GetMonitorInfoA"))};
+    // Either alone is no use.
+    if (found.enumerate == nullptr || found.describe == nullptr) {
+        return MonitorRoutines{nullptr, nullptr};
+    }
+    return found;
+}
+
+DeskLayout readDeskLayout(const MonitorRoutines& routines) {
+    DeskLayout desk;
+    std::memset(&desk, 0, sizeof desk);
+    if (routines.enumerate != nullptr) {
+        Visit visit{&routines, &desk};
+        routines.enumerate(nullptr, nullptr, visitMonitor, reinterpret_cast<LPARAM>(&visit));
+    }
+    if (desk.monitorCount > 1) {
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        desk.window = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        desk.showCommand = SW_SHOW;
+        return desk;
+    }
+    desk.monitorCount = 0;
+    desk.window = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    desk.showCommand = SW_SHOWMAXIMIZED;
+    return desk;
+}
+
+ScreenLayout screenLayoutFor(const DeskLayout& desk) {
+    ScreenLayout layout;
+    layout.windowHeight = static_cast<int>(desk.window.bottom - desk.window.top);
+    for (int i = 0; i < desk.monitorCount; ++i) {
+        const RECT& m = desk.monitors[i];
+        layout.views[layout.viewCount++] = ScreenRect{
+            static_cast<int>(m.left - desk.window.left), static_cast<int>(m.top - desk.window.top),
+            static_cast<int>(m.right - m.left), static_cast<int>(m.bottom - m.top)};
+    }
+    return layout;
+}
+
+DeskLayout startDeskLayout() {
+    DeskWatch& w = watch();
+    w.routines = findMonitorRoutines();
+    const DeskLayout desk = readDeskLayout(w.routines);
+    w.shape = readDeskShape();
+    w.maximised = desk.showCommand == SW_SHOWMAXIMIZED;
+    w.started = true;
+    theScreenLayout = screenLayoutFor(desk);
+    return desk;
+}
+
+void followDeskChanges(bool displayChanged) {
+    DeskWatch& w = watch();
+    if (!w.started) return;
+    const DeskShape now = readDeskShape();
+    if (!displayChanged && now == w.shape) return;
+    w.shape = now;
+    placeWindow(readDeskLayout(w.routines));
+}
+
+void stopDeskLayout() {
+    watch() = DeskWatch();
+    theScreenLayout = ScreenLayout();
+}

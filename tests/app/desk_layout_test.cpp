@@ -1,0 +1,251 @@
+#include "app/desk_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host_state.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "host_fixture.h"
+#include "recording_gl.h"
+#include "render/screen_layout.h"
+
+namespace {
+
+using win32script::call;
+using win32script::callsTo;
+using Texts = std::vector<std::string>;
+
+constexpr GLenum scissorTest = 0x0C11;
+
+std::string glText(const char* name, std::vector<double> args) {
+    return glrec::Call{name, std::move(args)}.text();
+}
+
+// A part of the window in GL's coordinates (rows counted from the bottom).
+struct View {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The calls that place one frame's views, from its clear on.
+Texts frameCalls(const View* views, std::size_t count) {
+    Texts frame = {glText("glClear", {double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)})};
+    if (count == 0) return frame;
+    frame.push_back(glText("glEnable", {double(scissorTest)}));
+    const double s = std::sin(90.0 / 2.0 * 3.14159265358979323846 / 180.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const View& v = views[i];
+        const double aspect = double(v.width) / double(v.height);
+        const std::vector<double> rect{double(v.x), double(v.y), double(v.width), double(v.height)};
+        frame.push_back(glText("glViewport", rect));
+        frame.push_back(glText("glFrustum", {-s, s, -s / aspect, s / aspect, 0.7, 250.0}));
+        frame.push_back(glText("glScissor", rect));
+    }
+    frame.push_back(glText("glDisable", {double(scissorTest)}));
+    return frame;
+}
+
+// Every frame's placing calls, one list a frame; what creation did before
+// the first clear is left out.
+std::vector<Texts> framesDrawn() {
+    std::vector<Texts> frames;
+    for (const glrec::Call& c : glrec::calls()) {
+        const bool scissorSwitch =
+            (c.name == "glEnable" || c.name == "glDisable") && c.args[0] == scissorTest;
+        if (c.name == "glClear") frames.emplace_back();
+        if (frames.empty()) continue;
+        if (c.name == "glClear" || c.name == "glViewport" || c.name == "glFrustum" ||
+            c.name == "glScissor" || scissorSwitch) {
+            frames.back().push_back(c.text());
+        }
+    }
+    return frames;
+}
+
+RECT windowRect() {
+    return win32script::windowInfo(mainWindow).rect;
+}
+
+void expectRect(const RECT& got, const RECT& want) {
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.right, want.right);
+    EXPECT_EQ(got.bottom, want.bottom);
+}
+
+// The primary at (0, 0) and a second monitor.
+const RECT primary{0, 0, 800, 600};
+const RECT largerLeft{-1024, 0, 0, 768};
+const RECT above{0, -600, 800, 0};
+const RECT staggered{800, -100, 1440, 380};
+
+class DeskLayoutTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        win32script::setFocusWindow(win32script::makeForeignWindow(RECT{0, 0, 10, 10}));
+    }
+    // Saver mode until the n-th wait.
+    int runSaver(int waits) {
+        quitAtWait(waits);
+        return runOrbivane(testInstance(), "/s");
+    }
+};
+
+TEST_F(DeskLayoutTest, WindowAndViewsForEachLayout) {
+    const View leftViews[] = {{1024, 168, 800, 600}, {0, 0, 1024, 768}};
+    const View aboveViews[] = {{0, 0, 800, 600}, {0, 600, 800, 600}};
+    const View staggeredViews[] = {{0, 0, 800, 600}, {800, 220, 640, 480}};
+    const struct {
+        const char* name;
+        std::vector<RECT> monitors;
+        RECT window;
+        int show;
+        const View* views;
+        std::size_t viewCount;
+    } cases[] = {
+        {"one monitor", {primary}, RECT{0, 0, 800, 600}, SW_SHOWMAXIMIZED, nullptr, 0},
+        {"a larger one left of the primary",
+         {primary, largerLeft},
+         RECT{-1024, 0, 800, 768},
+         SW_SHOW,
+         leftViews,
+         2},
+        {"one above the primary",
+         {primary, above},
+         RECT{0, -600, 800, 600},
+         SW_SHOW,
+         aboveViews,
+         2},
+        // Above the primary's right neighbour and below it: no monitor's.
+        {"staggered heights",
+         {primary, staggered},
+         RECT{0, -100, 1440, 600},
+         SW_SHOW,
+         staggeredViews,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        SetUp();
+        win32script::setMonitors(c.monitors);
+        EXPECT_EQ(runSaver(3), 1);
+        ASSERT_EQ(win32script::createdWindows().size(), 1u);
+        expectRect(windowRect(), c.window);
+        const auto& info = win32script::windowInfo(mainWindow);
+        EXPECT_EQ(info.exStyle, WS_EX_APPWINDOW | WS_EX_TOPMOST);
+        EXPECT_EQ(info.style, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        EXPECT_EQ(callsTo("ShowWindow"), Texts{call("ShowWindow", mainWindow, c.show)});
+        EXPECT_EQ(screenWidth, c.window.right - c.window.left);
+        EXPECT_EQ(screenHeight, c.window.bottom - c.window.top);
+        // The first paint and two updates: the same views every frame.
+        const std::vector<Texts> frames = framesDrawn();
+        ASSERT_EQ(frames.size(), 3u);
+        for (const Texts& frame : frames) EXPECT_EQ(frame, frameCalls(c.views, c.viewCount));
+        // Nothing moved: the layout held.
+        EXPECT_TRUE(callsTo("SetWindowPos").empty());
+    }
+}
+
+TEST_F(DeskLayoutTest, WithoutTheMonitorRoutinesThePrimaryIsCovered) {
+    // Windows 95 and NT 4.0, whatever the hardware.
+    win32script::user32WithoutMonitors();
+    win32script::setMonitors({primary, largerLeft});
+    EXPECT_EQ(runSaver(2), 1);
+    EXPECT_EQ(callsTo("GetProcAddress").size(), 3u);  // the two, and the message wait
+    EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
+    expectRect(windowRect(), RECT{0, 0, 800, 600});
+    EXPECT_EQ(callsTo("ShowWindow"), Texts{call("ShowWindow", mainWindow, SW_SHOWMAXIMIZED)});
+    for (const Texts& frame : framesDrawn()) EXPECT_EQ(frame, frameCalls(nullptr, 0));
+}
+
+TEST_F(DeskLayoutTest, AChangeWhileRunningMovesTheWindow) {
+    const View twoViews[] = {{1024, 168, 800, 600}, {0, 0, 1024, 768}};
+    // After the first frame a monitor comes; after the third it goes again.
+    auto waits = std::make_shared<int>(0);
+    win32script::onWait([waits](DWORD) {
+        ++*waits;
+        if (*waits == 1) win32script::setMonitors({primary, largerLeft});
+        if (*waits == 3) win32script::setMonitors({primary});
+        if (*waits == 5) win32script::post(nullptr, WM_QUIT);
+    });
+    win32script::setMonitors({primary});
+    EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+
+    EXPECT_EQ(
+        callsTo("SetWindowPos"),
+        (Texts{call("SetWindowPos", mainWindow, HWND_TOPMOST, -1024, 0, 1824, 768, SWP_NOACTIVATE),
+               call("SetWindowPos", mainWindow, HWND_TOPMOST, 0, 0, 800, 600, SWP_NOACTIVATE)}));
+    // Out of the maximised state before it can span.
+    EXPECT_EQ(callsTo("ShowWindow"), (Texts{call("ShowWindow", mainWindow, SW_SHOWMAXIMIZED),
+                                            call("ShowWindow", mainWindow, SW_RESTORE)}));
+    // Each move comes between two frames, after the earlier one's calls: the
+    // resize's whole-window projection, and on the way back to one view that
+    // projection once more from the move itself.
+    const View wide = {0, 0, 1824, 768};
+    const View single = {0, 0, 800, 600};
+    const auto projection = [](const View& v) {
+        const Texts placed = frameCalls(&v, 1);
+        return Texts{placed[2], placed[3]};
+    };
+    Texts first = frameCalls(nullptr, 0);
+    for (const std::string& t : projection(wide)) first.push_back(t);
+    Texts third = frameCalls(twoViews, 2);
+    for (int i = 0; i < 2; ++i) {
+        for (const std::string& t : projection(single)) third.push_back(t);
+    }
+    const std::vector<Texts> frames = framesDrawn();
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0], first);
+    EXPECT_EQ(frames[1], frameCalls(twoViews, 2));
+    EXPECT_EQ(frames[2], third);
+    EXPECT_EQ(frames[3], frameCalls(nullptr, 0));
+    EXPECT_EQ(frames[4], frameCalls(nullptr, 0));
+    expectRect(windowRect(), RECT{0, 0, 800, 600});
+    EXPECT_EQ(theScreenLayout.viewCount, 0);
+}
+
+TEST_F(DeskLayoutTest, DisplayChangeReadsTheMonitorsAtOnce) {
+    win32script::setMonitors({primary});
+    auto waits = std::make_shared<int>(0);
+    win32script::onWait([waits](DWORD) {
+        if (++*waits == 1) {
+            win32script::setMonitors({primary, above});
+            // The message alone, before any frame's check, moves the window.
+            win32script::send(mainWindow, WM_DISPLAYCHANGE, 32, 0);
+            EXPECT_EQ(callsTo("SetWindowPos").size(), 1u);
+            win32script::post(nullptr, WM_QUIT);
+        }
+    });
+    EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+    expectRect(windowRect(), RECT{0, -600, 800, 600});
+    EXPECT_EQ(theScreenLayout.viewCount, 2);
+}
+
+TEST_F(DeskLayoutTest, PreviewIgnoresTheMonitors) {
+    HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
+    win32script::setMonitors({primary, largerLeft});
+    quitAtWait(2);
+    EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
+    EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
+    EXPECT_EQ(theScreenLayout.viewCount, 0);
+
+    // The message gets the default handling there, and moves nothing.
+    resetHost();
+    HWND window = createRenderingWindow();
+    runMode = preview;
+    win32script::setDefWindowProcResult(5);
+    win32script::clearCalls();
+    EXPECT_EQ(windowProc(window, WM_DISPLAYCHANGE, 32, 0), 5);
+    EXPECT_EQ(win32script::calls(), Texts{call("DefWindowProcA", window, WM_DISPLAYCHANGE, 32)});
+}
+
+}  // namespace
