@@ -9,7 +9,6 @@
 #include "core/random.h"
 #include "render/scene.h"
 #include "tools/orbivane-snapshot/offscreen.h"
-#include "win32_script.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ void wholeFrame(benchmark::State& state) {
         updateScene(frameInterval);
         renderFrame();
     }
-    win32script::clearCalls();
 
     double totalMs = 0.0;
     for (auto _ : state) {
@@ -43,8 +41,6 @@ void wholeFrame(benchmark::State& state) {
         totalMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                 .count();
-        // The stand-in logs every SwapBuffers; keep the log from growing.
-        win32script::clearCalls();
     }
     // Averaged per frame: milliseconds, and the share of the frame interval they take.
     state.counters["frame_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);

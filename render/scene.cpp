@@ -1,11 +1,9 @@
 #include "render/scene.h"
 
-#include <windows.h>
-// windows.h first: the Windows GL header needs its declarations.
 #include <GL/gl.h>
 
-#include "app/host_state.h"
 #include "cloud/particle_cloud.h"
+#include "core/host_services.h"
 #include "core/random.h"
 #include "render/camera.h"
 
@@ -89,5 +87,5 @@ void renderFrame() {
     theCamera.applyView();
     theCloud.draw();
     glFinish();
-    SwapBuffers(windowDC);
+    hostPresentFrame();
 }
