@@ -1,0 +1,7 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+// The X11 host's side of core/host_services.h: frames are presented on this
+// window with glXSwapBuffers (set before the first frame).
+void presentOn(Display* display, Window window);
