@@ -40,9 +40,7 @@ std::string Call::text() const {
     return out + ")";
 }
 
-const std::vector<Call>& calls() {
-    return state().calls;
-}
+const std::vector<Call>& calls() { return state().calls; }
 
 std::vector<std::string> texts() {
     std::vector<std::string> out;
@@ -50,50 +48,32 @@ std::vector<std::string> texts() {
     return out;
 }
 
-void clear() {
-    state().calls.clear();
-}
+void clear() { state().calls.clear(); }
 
 int stackDepth(GLenum mode) {
     return mode == GL_PROJECTION ? state().projectionDepth : state().modelviewDepth;
 }
 
-GLenum matrixMode() {
-    return state().mode;
-}
+GLenum matrixMode() { return state().mode; }
 
-void reset() {
-    state() = State();
-}
+void reset() { state() = State(); }
 
 }  // namespace glrec
 
 extern "C" {
 
-void APIENTRY glBegin(GLenum mode) {
-    record("glBegin", {double(mode)});
-}
-void APIENTRY glEnd() {
-    record("glEnd", {});
-}
-void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    record("glVertex3f", {x, y, z});
-}
-void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    record("glColor3f", {r, g, b});
-}
+void APIENTRY glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
+void APIENTRY glEnd() { record("glEnd", {}); }
+void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
+void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
 void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     record("glColor4f", {r, g, b, a});
 }
-void APIENTRY glPointSize(GLfloat size) {
-    record("glPointSize", {size});
-}
+void APIENTRY glPointSize(GLfloat size) { record("glPointSize", {size}); }
 void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     record("glRotatef", {angle, x, y, z});
 }
-void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-    record("glTranslatef", {x, y, z});
-}
+void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
 void APIENTRY glPushMatrix() {
     record("glPushMatrix", {});
     ++currentDepth();
@@ -102,9 +82,7 @@ void APIENTRY glPopMatrix() {
     record("glPopMatrix", {});
     if (currentDepth() > 1) --currentDepth();
 }
-void APIENTRY glLoadIdentity() {
-    record("glLoadIdentity", {});
-}
+void APIENTRY glLoadIdentity() { record("glLoadIdentity", {}); }
 void APIENTRY glMatrixMode(GLenum mode) {
     record("glMatrixMode", {double(mode)});
     state().mode = mode;
@@ -118,44 +96,22 @@ void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble
 void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     record("glClearColor", {r, g, b, a});
 }
-void APIENTRY glClearDepth(GLclampd depth) {
-    record("glClearDepth", {depth});
-}
-void APIENTRY glClear(GLbitfield mask) {
-    record("glClear", {double(mask)});
-}
+void APIENTRY glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
+void APIENTRY glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     record("glColorMask", {double(r), double(g), double(b), double(a)});
 }
-void APIENTRY glShadeModel(GLenum mode) {
-    record("glShadeModel", {double(mode)});
-}
-void APIENTRY glFrontFace(GLenum mode) {
-    record("glFrontFace", {double(mode)});
-}
-void APIENTRY glBlendFunc(GLenum s, GLenum d) {
-    record("glBlendFunc", {double(s), double(d)});
-}
-void APIENTRY glEnable(GLenum cap) {
-    record("glEnable", {double(cap)});
-}
-void APIENTRY glDisable(GLenum cap) {
-    record("glDisable", {double(cap)});
-}
-void APIENTRY glFogi(GLenum name, GLint value) {
-    record("glFogi", {double(name), double(value)});
-}
-void APIENTRY glFogf(GLenum name, GLfloat value) {
-    record("glFogf", {double(name), value});
-}
+void APIENTRY glShadeModel(GLenum mode) { record("glShadeModel", {double(mode)}); }
+void APIENTRY glFrontFace(GLenum mode) { record("glFrontFace", {double(mode)}); }
+void APIENTRY glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
+void APIENTRY glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void APIENTRY glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
+void APIENTRY glFogi(GLenum name, GLint value) { record("glFogi", {double(name), double(value)}); }
+void APIENTRY glFogf(GLenum name, GLfloat value) { record("glFogf", {double(name), value}); }
 void APIENTRY glHint(GLenum target, GLenum mode) {
     record("glHint", {double(target), double(mode)});
 }
-void APIENTRY glFinish() {
-    record("glFinish", {});
-}
-void APIENTRY glFlush() {
-    record("glFlush", {});
-}
+void APIENTRY glFinish() { record("glFinish", {}); }
+void APIENTRY glFlush() { record("glFlush", {}); }
 
 }  // extern "C"
