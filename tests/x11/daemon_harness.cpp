@@ -201,7 +201,7 @@ std::string waitFor(double seconds) {
     }
 }
 
-// A top-level window whose _NET_WM_PID is the module's.
+// A mapped top-level window whose _NET_WM_PID is the module's.
 Window findOwn(double seconds) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -226,7 +226,11 @@ Window findOwn(double seconds) {
             }
         }
         if (children != nullptr) XFree(children);
-        if (found != None) return found;
+        // Shots need it on the screen.
+        XWindowAttributes attributes;
+        if (found != None && XGetWindowAttributes(display, found, &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < until);
     return None;
