@@ -11,6 +11,8 @@
 # the window ends it with 0 within a second and nothing on stderr; SIGTERM
 # ends it within a second by the signal; with a 5 s -delay the first frame
 # still comes at once and destroying the window still ends it within a second.
+# Its own window also quits on q; on the bare root window, losing the X server
+# ends it at once with 1.
 set -euo pipefail
 kind=$1
 visual=$2
@@ -173,5 +175,24 @@ if [ "$kind" = own ]; then
     expect_quiet_stderr
     ov_log "ok: quit-key: q ends it with 0"
     h_stop
+fi
+# 5. On the root window itself, and a lost connection ends it at once with 1.
+if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
+    h_run=lost-connection
+    env -u XSCREENSAVER_WINDOW "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &
+    pid=$!
+    ov_started_pids+=("$pid")
+    ov_wait_disc "$ov_dir/root.ppm" 20 || ov_fail "lost-connection: no disc on the root window"
+    ov_log "ok: lost-connection: the disc is on the root window"
+    kill "$ov_xvfb_pid"
+    ov_xvfb_pid=
+    start=$(ov_now)
+    rc=0
+    wait "$pid" || rc=$?
+    ov_elapsed_below "$start" 1 || ov_fail "lost-connection: took over a second to end"
+    [ "$rc" -eq 1 ] || ov_fail "lost-connection: exit status $rc, not 1"
+    grep -q "lost the connection" "$ov_dir/lost-connection.stderr" ||
+        ov_fail "lost-connection: said $(cat "$ov_dir/lost-connection.stderr")"
+    ov_log "ok: lost-connection: ended with 1 at once"
 fi
 ov_log "PASS x11 $kind $visual"

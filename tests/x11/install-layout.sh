@@ -15,6 +15,10 @@ fail() {
 
 files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6)
 
+# The product links no test stand-in: nothing of the Win32 substitute or the recording GL.
+stand_ins=$(nm -C "$build/x11/orbivane" | grep -E 'win32script|glrec::| SwapBuffers$| timeGetTime$' || true)
+[ -z "$stand_ins" ] || fail "orbivane links a stand-in: $stand_ins"
+
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
 for f in "${files[@]}"; do
     [ -f "$work/prefix/$f" ] || fail "cmake --install put no $f"
