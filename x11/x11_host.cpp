@@ -14,6 +14,7 @@
 #include "core/frame_timer.h"
 #include "render/camera.h"
 #include "render/scene.h"
+#include "x11/frame_loop.h"
 #include "x11/frame_pacing.h"
 #include "x11/opaque_alpha.h"
 #include "x11/view_keys.h"
@@ -163,30 +164,64 @@ bool adoptWindow(Display* display, Window window, Surface& surface) {
     return true;
 }
 
-void handleEvents(Display* display, Surface& surface, bool& stop) {
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        switch (classifyEvent(event, surface.drawn)) {
-            case XAction::resize:
-                surface.drawn.width = event.xconfigure.width;
-                surface.drawn.height = event.xconfigure.height;
-                theCamera.setProjection(surface.drawn.width, surface.drawn.height);
-                break;
-            case XAction::key:
-                if (applyKey(XLookupKeysym(&event.xkey, 0), event.type == KeyPress) ==
-                    KeyOutcome::quit)
+// The loop's view of the X connection (see x11/frame_loop.h).
+class XConnection {
+  public:
+    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha)
+        : display(to),
+          surface(drawnOn),
+          keepAlpha(opaqueAlpha),
+          connection{ConnectionNumber(to), POLLIN, 0} {}
+
+    bool drainEvents() {
+        bool stop = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            switch (classifyEvent(event, surface.drawn)) {
+                case XAction::resize:
+                    surface.drawn.width = event.xconfigure.width;
+                    surface.drawn.height = event.xconfigure.height;
+                    theCamera.setProjection(surface.drawn.width, surface.drawn.height);
+                    break;
+                case XAction::key:
+                    if (applyKey(XLookupKeysym(&event.xkey, 0), event.type == KeyPress) ==
+                        KeyOutcome::quit)
+                        stop = true;
+                    break;
+                case XAction::stop:
                     stop = true;
-                break;
-            case XAction::stop:
-                stop = true;
-                break;
-            case XAction::ignore:
-            case XAction::fatal:
-                break;
+                    break;
+                case XAction::ignore:
+                case XAction::fatal:
+                    break;
+            }
         }
+        return !stop && !windowGone;
     }
-}
+
+    void drawFrame(float elapsedMs) {
+        updateScene(elapsedMs);
+        if (keepAlpha) opaqueAlphaBeforeFrame();
+        renderFrame();
+        // Errors of this frame (a window gone) arrive before we sleep.
+        XSync(display, False);
+    }
+
+    bool stopped() const { return windowGone; }
+    int queuedEvents() const { return XQLength(display); }
+
+    void waitForEvents(int ms) {
+        connection.revents = 0;
+        poll(&connection, 1, ms);
+    }
+
+  private:
+    Display* display;
+    Surface& surface;
+    bool keepAlpha;
+    pollfd connection;
+};
 
 }  // namespace
 
@@ -230,29 +265,8 @@ int runX11Host(const HostOptions& options) {
     initScene(surface.drawn.width, surface.drawn.height);
     if (keepAlpha) opaqueAlphaSetUp();
 
-    const float interval = frameIntervalMs(options.delayMicroseconds);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    bool stop = false;
-    // The first frame comes at once, whatever the delay.
-    bool firstFrame = true;
-    while (!windowGone) {
-        handleEvents(display, surface, stop);
-        if (stop || windowGone) break;
-        if (firstFrame || !(theTimer.sinceLastTick() < interval)) {
-            firstFrame = false;
-            updateScene(theTimer.tick());
-            if (keepAlpha) opaqueAlphaBeforeFrame();
-            renderFrame();
-            // Errors of this frame (a window gone) arrive before we sleep.
-            XSync(display, False);
-            if (windowGone) break;
-        }
-        // XSync may have queued events that poll cannot see.
-        if (XQLength(display) == 0) {
-            connection.revents = 0;
-            poll(&connection, 1, frameWaitMs(theTimer.sinceLastTick(), interval));
-        }
-    }
+    XConnection connection(display, surface, keepAlpha);
+    runFrameLoop(connection, theTimer, frameIntervalMs(options.delayMicroseconds));
 
     closing = true;
     glXMakeCurrent(display, None, nullptr);
