@@ -8,6 +8,8 @@
 //   resize W H       resizes the window                          -> "ok"
 //   destroy          destroys the window                         -> "ok"
 //   term             sends SIGTERM to the module                 -> "ok"
+//   close            asks the window to close, as a window manager does
+//                    (WM_DELETE_WINDOW)                          -> "ok"
 //   wait SECONDS     waits for the module to end: "exit CODE MS" or
 //                    "signal N MS" (MS since the last destroy or term), or
 //                    "running"
@@ -263,6 +265,20 @@ std::string run(const std::string& commandLine) {
     }
     if (command == "term") {
         kill(module, SIGTERM);
+        lastAction = std::chrono::steady_clock::now();
+        return "ok";
+    }
+    if (command == "close") {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XSync(display, False);
         lastAction = std::chrono::steady_clock::now();
         return "ok";
     }

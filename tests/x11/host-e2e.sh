@@ -11,7 +11,8 @@
 # the window ends it with 0 within a second and nothing on stderr; SIGTERM
 # ends it within a second by the signal; with a 5 s -delay the first frame
 # still comes at once and destroying the window still ends it within a second.
-# Its own window also quits on q; on the bare root window, losing the X server
+# Its own window also quits on q and on the window manager's close request;
+# on the bare root window, losing the X server
 # ends it at once with 1.
 set -euo pipefail
 kind=$1
@@ -76,6 +77,7 @@ h_start() {
     if [ "$kind" = own ]; then
         h_cmd "own 20"
         [ "$h_reply" != none ] || ov_fail "$run: orbivane made no window"
+        h_window=${h_reply#window }
     fi
 }
 
@@ -165,15 +167,22 @@ h_expect_end "exit 0"
 expect_quiet_stderr
 h_stop
 
-# 4. Its own window also ends on q.
+# 4. Its own window also ends on q, and when the window manager asks it to close.
 if [ "$kind" = own ]; then
     h_start quit-key
     h_wait_centred "${size[@]}"
-    xdotool key --window "${h_reply#window }" q 2>/dev/null || true
+    xdotool key --window "$h_window" q 2>/dev/null || ov_fail "quit-key: xdotool could not send q"
     h_cmd "wait 5"
     [ "${h_reply% *}" = "exit 0" ] || ov_fail "quit-key: ended '$h_reply' after q"
     expect_quiet_stderr
     ov_log "ok: quit-key: q ends it with 0"
+    h_stop
+
+    h_start close
+    h_wait_centred "${size[@]}"
+    h_cmd close
+    h_expect_end "exit 0"
+    expect_quiet_stderr
     h_stop
 fi
 # 5. On the root window itself, and a lost connection ends it at once with 1.
