@@ -1,10 +1,11 @@
-// Preloaded into orbivane by bench/x11-measure: counts the buffer swaps and
-// the time between them, in a small file the script reads while it runs (the
-// program ends by SIGTERM, so nothing is written at exit). The file is named by
-// $ORBIVANE_SWAP_COUNTER.
+// Preloaded into orbivane by bench/x11-measure: counts the buffer swaps, the
+// time between them and the time the loop sleeps on the X connection, in a
+// small file the script reads while it runs (the program ends by SIGTERM, so
+// nothing is written at exit). The file is named by $ORBIVANE_SWAP_COUNTER.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,11 +15,12 @@
 
 namespace {
 
-// As the script reads it: three unsigned 64-bit words.
+// As the script reads it: four unsigned 64-bit words.
 struct Counts {
     std::uint64_t swaps;
     std::uint64_t lastNs;
     std::uint64_t longestGapNs;
+    std::uint64_t sleptNs;
 };
 
 Counts* counts() {
@@ -53,4 +55,16 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
         c->lastNs = now;
         ++c->swaps;
     }
+}
+
+// The loop's wait for the next frame is the only poll with a timeout: Xlib and
+// xcb wait for replies with none (-1), and that time belongs to the frame.
+extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs) {
+    using Poll = int (*)(pollfd*, nfds_t, int);
+    static const Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    if (timeoutMs < 0) return real(fds, count, timeoutMs);
+    const std::uint64_t begin = nowNs();
+    const int ready = real(fds, count, timeoutMs);
+    if (Counts* c = counts()) c->sleptNs += nowNs() - begin;
+    return ready;
 }
