@@ -10,11 +10,13 @@
 namespace {
 Display* presentDisplay = nullptr;
 Window presentWindow = None;
+void (*presentBeforeSwap)() = nullptr;
 }  // namespace
 
-void presentOn(Display* display, Window window) {
+void presentOn(Display* display, Window window, void (*beforeSwap)()) {
     presentDisplay = display;
     presentWindow = window;
+    presentBeforeSwap = beforeSwap;
 }
 
 std::uint32_t hostMilliseconds() {
@@ -34,5 +36,7 @@ bool hostRequestTimerPeriod(unsigned) {
 void hostReleaseTimerPeriod(unsigned) {}
 
 void hostPresentFrame() {
-    if (presentDisplay != nullptr) glXSwapBuffers(presentDisplay, presentWindow);
+    if (presentDisplay == nullptr) return;
+    if (presentBeforeSwap != nullptr) presentBeforeSwap();
+    glXSwapBuffers(presentDisplay, presentWindow);
 }

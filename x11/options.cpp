@@ -87,7 +87,9 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
             unsigned long visual = 0;
             // A foreign window keeps its own visual whatever this says.
             if (parseWindowId(given, visual)) out.options.visualId = visual;
-        } else if (is("fps") || is("install") || is("mono")) {
+        } else if (is("fps")) {
+            out.options.fps = true;
+        } else if (is("install") || is("mono")) {
             // Accepted for the daemon's sake; nothing here applies them.
         } else if (is("help") || is("h")) {
             out.options.help = true;

@@ -4,7 +4,7 @@
 
 // The command line of the X11 host, in the XScreenSaver daemon's conventions:
 // options with one dash or two, -window (the default), -root, -window-id ID,
-// -delay MICROSECONDS, -visual VISUAL, and -fps, -install, -mono accepted.
+// -delay MICROSECONDS, -visual VISUAL, -fps, and -install, -mono accepted.
 
 enum class WindowChoice {
     own,      // a window of our own, with its keys
@@ -20,6 +20,8 @@ struct HostOptions {
     // -visual with a visual id: the visual of our own window (0: one of our
     // choosing). Names (default, best, TrueColor...) are accepted and left alone.
     unsigned long visualId = 0;
+    // -fps: the frame rate in the bottom-left corner.
+    bool fps = false;
     bool help = false;
 };
 

@@ -12,11 +12,14 @@
 #include <cstdio>
 
 #include "core/frame_timer.h"
+#include "core/host_services.h"
 #include "render/camera.h"
 #include "render/scene.h"
+#include "x11/fps_counter.h"
 #include "x11/frame_loop.h"
 #include "x11/frame_pacing.h"
 #include "x11/opaque_alpha.h"
+#include "x11/text_overlay.h"
 #include "x11/view_keys.h"
 #include "x11/x11_services.h"
 #include "x11/x_events.h"
@@ -164,6 +167,46 @@ bool adoptWindow(Display* display, Window window, Surface& surface) {
     return true;
 }
 
+// -fps: the frame rate over each frame, in the X server's "fixed" font.
+struct FpsShown {
+    FpsCounter counter;
+    unsigned listBase = 0;
+    int baseline = 0;
+    const DrawnWindow* drawn = nullptr;
+};
+FpsShown fpsShown;
+
+void drawFps() {
+    fpsShown.counter.frameAt(hostMilliseconds());
+    drawOverlayText(fpsShown.listBase, fpsShown.counter.text(), fpsShown.drawn->width,
+                    fpsShown.drawn->height, fpsShown.baseline);
+}
+
+// False when the server has no such font: then there is no frame rate to show.
+bool loadFpsFont(Display* display, const DrawnWindow& drawn) {
+    XFontStruct* font = XLoadQueryFont(display, "fixed");
+    if (font == nullptr) return false;
+    constexpr int first = ' ';
+    constexpr int count = '~' - ' ' + 1;
+    const GLuint lists = glGenLists(count);
+    if (lists == 0) {
+        XFreeFont(display, font);
+        return false;
+    }
+    glXUseXFont(font->fid, first, count, static_cast<int>(lists));
+    // Mesa leaves the empty bitmap of a blank glyph out of the list, so the
+    // space would not advance; a blank bitmap of one pixel does.
+    static const GLubyte blank[4] = {};
+    glNewList(lists + (' ' - first), GL_COMPILE);
+    glBitmap(1, 1, 0.0f, 0.0f, static_cast<float>(XTextWidth(font, " ", 1)), 0.0f, blank);
+    glEndList();
+    fpsShown.listBase = lists - first;
+    fpsShown.baseline = font->descent + 6;
+    fpsShown.drawn = &drawn;
+    XFreeFont(display, font);
+    return true;
+}
+
 // The loop's view of the X connection (see x11/frame_loop.h).
 class XConnection {
   public:
@@ -261,7 +304,8 @@ int runX11Host(const HostOptions& options) {
     glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
     const bool keepAlpha = alphaBits > 0;
 
-    presentOn(display, window);
+    const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
+    presentOn(display, window, showFps ? drawFps : nullptr);
     initScene(surface.drawn.width, surface.drawn.height);
     if (keepAlpha) opaqueAlphaSetUp();
 

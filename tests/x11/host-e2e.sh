@@ -12,8 +12,8 @@
 # ends it within a second by the signal; with a 5 s -delay the first frame
 # still comes at once and destroying the window still ends it within a second.
 # Its own window also quits on q and on the window manager's close request;
-# on the bare root window, losing the X server
-# ends it at once with 1.
+# -fps shows the frame rate in the corner; on the bare root window, losing the
+# X server ends it at once with 1.
 set -euo pipefail
 kind=$1
 visual=$2
@@ -185,7 +185,27 @@ if [ "$kind" = own ]; then
     expect_quiet_stderr
     h_stop
 fi
-# 5. On the root window itself, and a lost connection ends it at once with 1.
+# 5. -fps, as the settings preview may pass it: the frame rate in the
+# bottom-left corner, which the disc leaves dark.
+if [ "$kind" = window-id ] && [ "$visual" = default ]; then
+    corner=(0 $((size[1] - 24)) 120 24)
+    ov_measure "$ov_dir/resize-${size[0]}x${size[1]}.ppm" "${corner[@]}"
+    ov_expect "fps: the corner is dark without -fps (lit $img_lit)" ov_awk "$img_lit == 0"
+    h_start fps -fps
+    h_wait_centred "${size[@]}"
+    start=$(ov_now)
+    until h_shot "$ov_dir/fps.ppm" && ov_measure "$ov_dir/fps.ppm" "${corner[@]}" &&
+        ov_awk "$img_lit > 0.02"; do
+        ov_elapsed_below "$start" 10 || ov_fail "fps: no frame rate in the corner (lit $img_lit)"
+        sleep 0.3
+    done
+    ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
+    h_cmd term
+    h_expect_end "signal 15"
+    expect_quiet_stderr
+    h_stop
+fi
+# 6. On the root window itself, and a lost connection ends it at once with 1.
 if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
     h_run=lost-connection
     env -u XSCREENSAVER_WINDOW "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &

@@ -16,6 +16,7 @@ struct Case {
     long delay;
     const char* error;  // what the refusal says, when !ok
     unsigned long visual = 0;
+    bool fps = false;
 };
 
 TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
@@ -31,7 +32,15 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         {{"-root"}, "0x4a0001f", true, foreign, 0x4a0001f, 22200, ""},
         {{"-root"}, "12345", true, foreign, 12345, 22200, ""},
         // The daemon's settings preview.
-        {{"-root", "-fps", "--window-id", "0x400E22"}, "0x100", true, foreign, 0x400E22, 22200, ""},
+        {{"-root", "-fps", "--window-id", "0x400E22"},
+         "0x100",
+         true,
+         foreign,
+         0x400E22,
+         22200,
+         "",
+         0,
+         true},
         {{"-window-id", "0x400e22", "-root"}, nullptr, true, foreign, 0x400E22, 22200, ""},
         {{"-window-id", "4197922"}, nullptr, true, foreign, 4197922, 22200, ""},
         {{"-window-id", "010"}, nullptr, true, foreign, 10, 22200, ""},
@@ -40,7 +49,16 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         {{"-window", "-root"}, nullptr, true, root, 0, 22200, ""},
         {{"-delay", "0"}, nullptr, true, own, 0, 0, ""},
         {{"--delay", "5000000", "-root"}, nullptr, true, root, 0, 5000000, ""},
-        {{"-visual", "default", "-install", "-mono", "--fps"}, nullptr, true, own, 0, 22200, ""},
+        {{"-visual", "default", "-install", "-mono", "--fps"},
+         nullptr,
+         true,
+         own,
+         0,
+         22200,
+         "",
+         0,
+         true},
+        {{"-install", "-mono"}, nullptr, true, own, 0, 22200, ""},
         {{"-visual", "0x40"}, nullptr, true, own, 0, 22200, "", 0x40},
         {{"-visual", "33", "-visual", "best"}, nullptr, true, own, 0, 22200, "", 33},
 
@@ -82,6 +100,7 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         EXPECT_EQ(parsed.options.foreignWindow, c.id) << name;
         EXPECT_EQ(parsed.options.delayMicroseconds, c.delay) << name;
         EXPECT_EQ(parsed.options.visualId, c.visual) << name;
+        EXPECT_EQ(parsed.options.fps, c.fps) << name;
         EXPECT_FALSE(parsed.options.help) << name;
     }
 }
