@@ -5,14 +5,16 @@
 namespace {
 constexpr int leftMargin = 8;
 // Straight ahead of the eye, well inside the scene's frustum, so the raster
-// position set there is valid; it lands on the viewport's centre.
+// position set there is valid; it lands on the window's centre.
 constexpr float aheadDistance = 10.0f;
 }  // namespace
 
 void drawOverlayText(unsigned listBase, const std::string& text, int width, int height,
                      int baseline) {
     if (text.empty()) return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT | GL_VIEWPORT_BIT);
+    // The whole window, whatever viewport the frame ended on.
+    glViewport(0, 0, width, height);
     glDisable(GL_FOG);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

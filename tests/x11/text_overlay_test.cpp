@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "render/scene.h"
 #include "tests/gl/recording_gl.h"
@@ -20,7 +21,7 @@ TEST(TextOverlay, TextLandsInTheCornerAndTheScenesStateIsKept) {
         int width;
         int height;
         int baseline;
-        double moveX;  // from the viewport's centre, where the raster position starts
+        double moveX;  // from the window's centre, where the raster position starts
         double moveY;
     };
     const Case cases[] = {
@@ -43,12 +44,21 @@ TEST(TextOverlay, TextLandsInTheCornerAndTheScenesStateIsKept) {
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front().name, "glPushAttrib");
         EXPECT_EQ(calls.back().name, "glPopAttrib");
+        bool wholeWindow = false;
         bool moved = false;
         std::string drawn;
         for (const glrec::Call& call : calls) {
             // Only the modelview matrix is touched: the camera keeps the projection two deep.
             if (call.name == "glMatrixMode") {
                 EXPECT_EQ(call.text(), "glMatrixMode(5888)");
+            }
+            if (call.name == "glViewport") {
+                EXPECT_EQ(call.args,
+                          (std::vector<double>{0, 0, double(c.width), double(c.height)}));
+                wholeWindow = true;
+            }
+            if (call.name == "glRasterPos3f") {
+                EXPECT_TRUE(wholeWindow) << "placed before the viewport";
             }
             if (call.name == "glBitmap") {
                 EXPECT_EQ(call.args[4], c.moveX) << c.width;
