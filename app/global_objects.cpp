@@ -1,18 +1,6 @@
-// The global objects live in this one file so that they are constructed in
-// this order (and destroyed in the reverse order at exit).
-#include "cloud/particle_cloud.h"
-#include "core/frame_timer.h"
-#include "core/vector3.h"
-#include "render/camera.h"
-#include "render/display.h"
-#include "render/scene.h"
+// The Windows host's one global object. Its constructor and destructor do
+// nothing, so its place among the scene's objects (render/scene_objects.cpp)
+// changes nothing.
+#include "app/display.h"
 
 Display theDisplay;
-Camera theCamera;
-Vector3 startTarget(0.0f, 0.0f, 0.0f);
-Vector3 startPosition(0.0f, 0.0f, 50.0f);
-Vector3 viewAngles(startAngleX, 0.0f, 0.0f);
-// Measures from here, so the first frame includes start-up.
-FrameTimer theTimer;
-// Seeds the random source from the clock.
-ParticleCloud theCloud;

@@ -1,11 +1,11 @@
 #include "app/window_proc.h"
 
 #include "app/desk_layout.h"
+#include "app/display.h"
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
 #include "render/camera.h"
-#include "render/display.h"
 #include "render/scene.h"
 
 namespace {

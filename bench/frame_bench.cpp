@@ -15,7 +15,6 @@
 #include "render/scene.h"
 #include "render/screen_layout.h"
 #include "tools/orbivane-snapshot/offscreen.h"
-#include "win32_script.h"
 
 namespace {
 
@@ -67,7 +66,6 @@ bool startScene(benchmark::State& state, OffscreenContext& context) {
         renderFrame();
         renderPerParticle();
     }
-    win32script::clearCalls();
     return true;
 }
 
@@ -80,8 +78,6 @@ void wholeFrame(benchmark::State& state) {
         updateScene(frameInterval);
         renderFrame();
         totalMs += msSince(begin);
-        // The stand-in logs every SwapBuffers; keep the log from growing.
-        win32script::clearCalls();
     }
     // Averaged per frame: milliseconds, and the share of the frame interval they take.
     state.counters["frame_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
@@ -121,7 +117,6 @@ void spritesBesidePerParticle(benchmark::State& state) {
             cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
         }
         ++frame;
-        win32script::clearCalls();
     }
     const auto perFrame = benchmark::Counter::kAvgIterations;
     state.counters["sprite_ms"] = benchmark::Counter(wall[0], perFrame);

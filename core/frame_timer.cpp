@@ -1,8 +1,6 @@
 #include "core/frame_timer.h"
 
-#include <windows.h>
-// mmsystem.h needs the base types of windows.h first.
-#include <mmsystem.h>
+#include "core/host_services.h"
 
 namespace {
 
@@ -10,7 +8,7 @@ constexpr int finestPeriodMs = 1;
 constexpr int coarsestPeriodMs = 99;
 
 std::uint32_t readCounter() {
-    return static_cast<std::uint32_t>(timeGetTime());
+    return hostMilliseconds();
 }
 
 // Milliseconds from `from` to `to` on the wrapping 32-bit counter.
@@ -33,7 +31,7 @@ FrameTimer::FrameTimer()
       tickCount(0) {
     // The finest period granted keeps readings accurate to the millisecond.
     for (int period = finestPeriodMs; period <= coarsestPeriodMs; ++period) {
-        if (timeBeginPeriod(static_cast<UINT>(period)) == TIMERR_NOERROR) {
+        if (hostRequestTimerPeriod(static_cast<unsigned>(period))) {
             periodMs = period;
             break;
         }
@@ -45,7 +43,7 @@ FrameTimer::FrameTimer()
 
 FrameTimer::~FrameTimer() {
     // Also -1 when nothing was granted; the system refuses that harmlessly.
-    timeEndPeriod(static_cast<UINT>(periodMs));
+    hostReleaseTimerPeriod(static_cast<unsigned>(periodMs));
 }
 
 float FrameTimer::sinceLastTick() const {

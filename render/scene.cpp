@@ -1,12 +1,10 @@
 #include "render/scene.h"
 
-#include <windows.h>
-// windows.h first: the Windows GL header needs its declarations.
 #include <GL/gl.h>
 
-#include "app/host_state.h"
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_atlas.h"
+#include "core/host_services.h"
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/screen_layout.h"
@@ -116,5 +114,5 @@ void renderFrame() {
         theCloud.draw();
     }
     glFinish();
-    SwapBuffers(windowDC);
+    hostPresentFrame();
 }

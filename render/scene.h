@@ -34,5 +34,5 @@ constexpr float startDistance = 100.0f;
 void initScene(int width, int height);
 // Advances by the milliseconds since the previous update.
 void updateScene(float elapsedMs);
-// Draws one frame and presents it on windowDC.
+// Draws one frame and has the host present it.
 void renderFrame();

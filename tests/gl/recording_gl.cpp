@@ -252,6 +252,32 @@ void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
 }
 void APIENTRY glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
 void APIENTRY glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+    record("glColorMask", {double(r), double(g), double(b), double(a)});
+}
+void APIENTRY glPushAttrib(GLbitfield mask) {
+    record("glPushAttrib", {double(mask)});
+}
+void APIENTRY glPopAttrib() {
+    record("glPopAttrib", {});
+}
+void APIENTRY glRasterPos3f(GLfloat x, GLfloat y, GLfloat z) {
+    record("glRasterPos3f", {x, y, z});
+}
+void APIENTRY glBitmap(GLsizei w, GLsizei h, GLfloat xo, GLfloat yo, GLfloat xm, GLfloat ym,
+                       const GLubyte*) {
+    record("glBitmap", {double(w), double(h), xo, yo, xm, ym});
+}
+void APIENTRY glListBase(GLuint base) {
+    record("glListBase", {double(base)});
+}
+// The characters as arguments, so a test reads back the text drawn.
+void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
+    std::vector<double> codes;
+    if (type == GL_UNSIGNED_BYTE)
+        for (GLsizei i = 0; i < n; ++i) codes.push_back(static_cast<const GLubyte*>(lists)[i]);
+    state().calls.push_back(glrec::Call{"glCallLists", codes});
+}
 void APIENTRY glShadeModel(GLenum mode) { record("glShadeModel", {double(mode)}); }
 void APIENTRY glFrontFace(GLenum mode) { record("glFrontFace", {double(mode)}); }
 void APIENTRY glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }

@@ -1,4 +1,4 @@
-#include "render/display.h"
+#include "app/display.h"
 
 #include <cstring>
 

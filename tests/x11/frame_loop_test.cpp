@@ -1,0 +1,136 @@
+#include "x11/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// A millisecond clock shared by the timer and the connection.
+struct Clock {
+    float now = 0.0f;
+};
+
+struct FakeTimer {
+    explicit FakeTimer(Clock& c) : clock(c) {}
+    Clock& clock;
+    float last = 0.0f;
+    float sinceLastTick() const { return clock.now - last; }
+    float tick() {
+        const float interval = clock.now - last;
+        last = clock.now;
+        return interval;
+    }
+};
+
+// Events reach the socket at given times; the connection reads them into its
+// queue when events are drained and during the sync that ends each frame, as
+// Xlib does. A wait on the connection wakes only for events still on the
+// socket: one already in the queue sleeps through the whole timeout.
+struct FakeConnection {
+    explicit FakeConnection(Clock& c) : clock(c) {}
+    Clock& clock;
+    float renderMs = 3.0f;
+    std::vector<float> destroyAt;  // the window's DestroyNotify reaches the socket then
+    bool errorInFrame = false;     // a BadDrawable comes back from the frame's sync
+    int queued = 0;
+    bool goneInFrame = false;
+    std::vector<float> frameTicks;
+    std::vector<int> waits;
+
+    void readSocket() {
+        for (auto it = destroyAt.begin(); it != destroyAt.end();) {
+            if (*it <= clock.now) {
+                ++queued;
+                it = destroyAt.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    bool drainEvents() {
+        readSocket();
+        const bool destroyed = queued > 0;
+        queued = 0;
+        return !destroyed;
+    }
+    void drawFrame(float elapsedMs) {
+        frameTicks.push_back(elapsedMs);
+        clock.now += renderMs;
+        readSocket();  // the sync
+        goneInFrame = errorInFrame;
+        if (frameTicks.size() > 100000) throw std::runtime_error("the loop never ends");
+    }
+    bool stopped() const { return goneInFrame; }
+    int queuedEvents() const { return queued; }
+    void waitForEvents(int ms) {
+        waits.push_back(ms);
+        if (waits.size() > 100000) throw std::runtime_error("the loop spins");
+        float wake = clock.now + static_cast<float>(ms);
+        for (float at : destroyAt)
+            if (at > clock.now && at < wake) wake = at;
+        clock.now = wake;
+    }
+};
+
+struct Loop {
+    Clock clock;
+    FakeTimer timer{clock};
+    FakeConnection x{clock};
+    void run(float intervalMs) { runFrameLoop(x, timer, intervalMs); }
+};
+
+TEST(FrameLoop, AnEventReadDuringTheFramesSyncIsHandledWithoutWaiting) {
+    // A 5 s -delay, and the window destroyed while the first frame renders:
+    // its DestroyNotify is in the queue, not on the socket, when the frame ends.
+    Loop loop;
+    loop.x.renderMs = 10.0f;
+    loop.x.destroyAt = {4.0f};
+    loop.run(5000.0f);
+    EXPECT_EQ(loop.x.frameTicks.size(), 1u);
+    EXPECT_TRUE(loop.x.waits.empty());
+    EXPECT_EQ(loop.clock.now, 10.0f);
+}
+
+TEST(FrameLoop, FramesComeEveryIntervalAndTheWaitsCoverTheRest) {
+    Loop loop;
+    loop.x.destroyAt = {1000.0f};
+    loop.run(22.2f);
+    // Whole milliseconds: a frame falls due at 23 ms, never earlier.
+    ASSERT_GT(loop.x.frameTicks.size(), 40u);
+    for (std::size_t i = 1; i < loop.x.frameTicks.size(); ++i)
+        EXPECT_EQ(loop.x.frameTicks[i], 23.0f) << i;
+    // Each wait is the rest of the frame after 3 ms of rendering: no spinning on 0.
+    for (std::size_t i = 0; i + 1 < loop.x.waits.size(); ++i) EXPECT_EQ(loop.x.waits[i], 20) << i;
+    EXPECT_EQ(loop.clock.now, 1000.0f);  // the destroy wakes the last wait
+}
+
+TEST(FrameLoop, TheFirstFrameComesAtOnceWhateverTheDelay) {
+    Loop loop;
+    loop.x.destroyAt = {300.0f};
+    loop.run(5000.0f);
+    EXPECT_EQ(loop.x.frameTicks, std::vector<float>{0.0f});
+    EXPECT_EQ(loop.x.waits, std::vector<int>{4997});
+    EXPECT_EQ(loop.clock.now, 300.0f);
+}
+
+TEST(FrameLoop, AWindowGoneInTheFrameEndsTheLoopAfterIt) {
+    Loop loop;
+    loop.x.errorInFrame = true;
+    loop.run(22.2f);
+    EXPECT_EQ(loop.x.frameTicks.size(), 1u);
+    EXPECT_TRUE(loop.x.waits.empty());
+}
+
+TEST(FrameLoop, NoDelayDrawsBackToBack) {
+    Loop loop;
+    loop.x.renderMs = 2.0f;
+    loop.x.destroyAt = {20.0f};
+    loop.run(0.0f);
+    // At 0, 2, ... 18; the sync of the last one reads the destroy.
+    EXPECT_EQ(loop.x.frameTicks.size(), 10u);
+    for (int wait : loop.x.waits) EXPECT_EQ(wait, 0);
+}
+
+}  // namespace

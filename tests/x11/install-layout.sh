@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# cmake --install and the .deb lay orbivane out as the daemon's own modules:
+# the program in libexec/xscreensaver, its settings in
+# share/xscreensaver/config, a section-6 manual page.
+# Usage: install-layout.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6)
+
+# The product links no test stand-in: nothing of the Win32 substitute or the recording GL.
+stand_ins=$(nm -C "$build/x11/orbivane" | grep -E 'win32script|glrec::| SwapBuffers$| timeGetTime$' || true)
+[ -z "$stand_ins" ] || fail "orbivane links a stand-in: $stand_ins"
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
+for f in "${files[@]}"; do
+    [ -f "$work/prefix/$f" ] || fail "cmake --install put no $f"
+done
+[ -x "$work/prefix/libexec/xscreensaver/orbivane" ] || fail "the installed orbivane is not executable"
+# Nothing else is installed.
+count=$(find "$work/prefix" -type f | wc -l)
+[ "$count" -eq "${#files[@]}" ] || fail "cmake --install put $count files: $(find "$work/prefix" -type f)"
+
+# The settings: what the daemon's settings dialog reads.
+python3 - "$work/prefix/share/xscreensaver/config/orbivane.xml" <<'PY' || fail "orbivane.xml"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == "screensaver" and root.get("name") == "orbivane", root.attrib
+assert root.get("_label") == "Orbivane"
+assert root.find("command").get("arg") == "--root"
+delay = root.find("number[@id='delay']")
+assert delay.get("type") == "slider" and delay.get("convert") == "invert"
+assert delay.get("arg") == "--delay %" and delay.get("default") == "22200"
+assert int(delay.get("low")) < 22200 < int(delay.get("high"))
+assert root.find("boolean").get("arg-set") == "--fps"
+assert len(root.find("_description").text.split()) > 20
+PY
+man -l "$work/prefix/share/man/man6/orbivane.6" 2>&1 | grep -q "^ORBIVANE(6)" || fail "the manual page does not render"
+
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$work/cpack.log")"
+deb=$(ls "$work"/deb/orbivane_*.deb)
+listing=$(dpkg-deb -c "$deb")
+for f in "${files[@]}"; do
+    grep -q " \./usr/$f\$" <<<"$listing" || fail "the .deb has no /usr/$f"
+done
+dpkg-deb -f "$deb" Package Depends Recommends | tee "$work/control.txt"
+dpkg-deb -f "$deb" Depends | grep -q libx11 || fail "the .deb does not depend on libX11"
+echo "ok: $deb"

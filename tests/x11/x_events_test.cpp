@@ -1,0 +1,185 @@
+// GoogleTest first: Xlib's None macro would break its headers.
+// clang-format off
+#include <gtest/gtest.h>
+
+#include "x11/x_events.h"
+// clang-format on
+
+#include <X11/keysym.h>
+
+#include "render/scene.h"
+#include "x11/view_keys.h"
+
+namespace {
+
+constexpr Window ours = 0x400001;
+constexpr Window other = 0x600001;
+constexpr Atom protocols = 301;
+constexpr Atom deleteWindow = 302;
+constexpr int glxBase = 160;
+
+XEvent configure(Window window, int width, int height) {
+    XEvent e{};
+    e.type = ConfigureNotify;
+    e.xconfigure.window = window;
+    e.xconfigure.width = width;
+    e.xconfigure.height = height;
+    return e;
+}
+
+XEvent destroyed(Window window) {
+    XEvent e{};
+    e.type = DestroyNotify;
+    e.xdestroywindow.window = window;
+    return e;
+}
+
+XEvent clientMessage(Window window, Atom type, int format, Atom what) {
+    XEvent e{};
+    e.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = type;
+    e.xclient.format = format;
+    e.xclient.data.l[0] = static_cast<long>(what);
+    return e;
+}
+
+XEvent ofType(int type, Window window) {
+    XEvent e{};
+    e.type = type;
+    e.xany.window = window;
+    return e;
+}
+
+TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
+    const DrawnWindow own{ours, 800, 600, protocols, deleteWindow};
+    const DrawnWindow foreign{ours, 800, 600, None, None};
+    struct Case {
+        const char* name;
+        XEvent event;
+        const DrawnWindow& drawn;
+        XAction expected;
+    };
+    const Case cases[] = {
+        {"new size", configure(ours, 1024, 600), foreign, XAction::resize},
+        {"new height only", configure(ours, 800, 601), own, XAction::resize},
+        {"moved, same size", configure(ours, 800, 600), foreign, XAction::ignore},
+        {"another window's size", configure(other, 1024, 768), foreign, XAction::ignore},
+        {"ours destroyed", destroyed(ours), foreign, XAction::stop},
+        {"another destroyed", destroyed(other), foreign, XAction::ignore},
+        {"close request", clientMessage(ours, protocols, 32, deleteWindow), own, XAction::stop},
+        {"other protocol", clientMessage(ours, protocols, 32, 999), own, XAction::ignore},
+        {"other message type", clientMessage(ours, 77, 32, deleteWindow), own, XAction::ignore},
+        {"8-bit format", clientMessage(ours, protocols, 8, deleteWindow), own, XAction::ignore},
+        {"close request to another", clientMessage(other, protocols, 32, deleteWindow), own,
+         XAction::ignore},
+        // A foreign window has no close protocol of ours: None must not match None.
+        {"no protocols", clientMessage(ours, None, 32, None), foreign, XAction::ignore},
+        {"key down", ofType(KeyPress, ours), own, XAction::key},
+        {"key up", ofType(KeyRelease, ours), own, XAction::key},
+        {"key elsewhere", ofType(KeyPress, other), own, XAction::ignore},
+        {"expose", ofType(Expose, ours), own, XAction::ignore},
+        {"map", ofType(MapNotify, ours), own, XAction::ignore},
+        {"unmap", ofType(UnmapNotify, ours), foreign, XAction::ignore},
+        {"reparent", ofType(ReparentNotify, ours), own, XAction::ignore},
+    };
+    for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
+}
+
+TEST(XEvents, AGoneWindowStopsCleanlyAndOtherErrorsAreFatal) {
+    struct Case {
+        const char* name;
+        unsigned char code;
+        int glxErrorBase;
+        XAction expected;
+    };
+    const Case cases[] = {
+        {"BadWindow", BadWindow, glxBase, XAction::stop},
+        {"BadDrawable", BadDrawable, glxBase, XAction::stop},
+        {"GLXBadDrawable", glxBase + 2, glxBase, XAction::stop},
+        {"GLXBadCurrentWindow", glxBase + 5, glxBase, XAction::stop},
+        {"GLXBadWindow", glxBase + 12, glxBase, XAction::stop},
+        {"GLXBadContext", glxBase + 0, glxBase, XAction::fatal},
+        // Without the extension's base, code 2 is BadValue, not GLX's bad drawable.
+        {"2 without GLX", BadValue, 0, XAction::fatal},
+        {"BadMatch", BadMatch, glxBase, XAction::fatal},
+        {"BadAccess", BadAccess, glxBase, XAction::fatal},
+        {"BadAlloc", BadAlloc, glxBase, XAction::fatal},
+        {"BadValue", BadValue, glxBase, XAction::fatal},
+    };
+    for (const Case& c : cases) {
+        XErrorEvent error{};
+        error.type = 0;
+        error.error_code = c.code;
+        error.resourceid = ours;
+        EXPECT_EQ(classifyError(error, c.glxErrorBase), c.expected) << c.name;
+    }
+}
+
+class ViewKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
+        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+        viewDistance = startDistance;
+        regenElapsed = 0.0f;
+    }
+};
+
+TEST_F(ViewKeys, ViewKeysAreHeldWhileDownAsOnWindows) {
+    struct Case {
+        KeySym keys[3];  // main key, keypad with Num Lock off, keypad with it on
+        unsigned char HeldKeys::*flag;
+    };
+    const Case cases[] = {
+        {{XK_Up, XK_KP_Up, XK_KP_8}, &HeldKeys::up},
+        {{XK_Down, XK_KP_Down, XK_KP_2}, &HeldKeys::down},
+        {{XK_Left, XK_KP_Left, XK_KP_4}, &HeldKeys::left},
+        {{XK_Right, XK_KP_Right, XK_KP_6}, &HeldKeys::right},
+        {{XK_Prior, XK_KP_Prior, XK_KP_9}, &HeldKeys::pageUp},
+        {{XK_Home, XK_KP_Home, XK_KP_7}, &HeldKeys::home},
+        {{XK_KP_Add, XK_KP_Add, XK_KP_Add}, &HeldKeys::plus},
+        {{XK_Return, XK_KP_Enter, XK_KP_Enter}, &HeldKeys::enter},
+    };
+    for (const Case& c : cases) {
+        for (KeySym key : c.keys) {
+            EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
+            EXPECT_EQ(heldKeys.*c.flag, 1) << key;
+            int held = 0;
+            for (unsigned char v : {heldKeys.up, heldKeys.down, heldKeys.pageUp, heldKeys.home,
+                                    heldKeys.left, heldKeys.right, heldKeys.plus, heldKeys.enter})
+                held += v;
+            EXPECT_EQ(held, 1) << key;
+            EXPECT_EQ(applyKey(key, false), KeyOutcome::handled) << key;
+            EXPECT_EQ(heldKeys.*c.flag, 0) << key;
+        }
+    }
+}
+
+TEST_F(ViewKeys, InsertBringsANewDiscDeleteTheStartViewQAndEscapeQuit) {
+    for (KeySym key : {XK_Insert, XK_KP_Insert, XK_KP_0}) {
+        regenElapsed = 5.0f;
+        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;  // acts on the way down only
+        EXPECT_EQ(regenElapsed, 5.0f) << key;
+        EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
+        EXPECT_EQ(regenElapsed, regenPeriod) << key;
+    }
+    for (KeySym key : {XK_Delete, XK_KP_Delete, XK_KP_Decimal}) {
+        viewAngles = Vector3(10.0f, 20.0f, 30.0f);
+        viewDistance = 7.0f;
+        EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
+        EXPECT_EQ(viewAngles, Vector3(startAngleX, 0.0f, 0.0f)) << key;
+        EXPECT_EQ(viewDistance, startDistance) << key;
+    }
+    for (KeySym key : {XK_q, XK_Q, XK_Escape}) {
+        EXPECT_EQ(applyKey(key, true), KeyOutcome::quit) << key;
+        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;
+    }
+    // Any other key does nothing: the daemon, not the module, ends the saver.
+    for (KeySym key : {XK_a, XK_space, XK_F4, XK_Num_Lock}) {
+        EXPECT_EQ(applyKey(key, true), KeyOutcome::none) << key;
+        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;
+    }
+}
+
+}  // namespace

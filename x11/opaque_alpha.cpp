@@ -1,0 +1,14 @@
+#include "x11/opaque_alpha.h"
+
+#include <GL/gl.h>
+
+void opaqueAlphaSetUp() {
+    // Black, as the scene clears, but opaque.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void opaqueAlphaBeforeFrame() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}

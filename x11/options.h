@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+// The command line of the X11 host, in the XScreenSaver daemon's conventions:
+// options with one dash or two, -window (the default), -root, -window-id ID,
+// -delay MICROSECONDS, -visual VISUAL, -fps, and -install, -mono accepted.
+
+enum class WindowChoice {
+    own,      // a window of our own, with its keys
+    root,     // the screen's root window
+    foreign,  // a window someone else made: foreignWindow
+};
+
+struct HostOptions {
+    WindowChoice window = WindowChoice::own;
+    unsigned long foreignWindow = 0;
+    // Microseconds from one frame to the next; the default is the scene's frame interval.
+    long delayMicroseconds = 22200;
+    // -visual with a visual id: the visual of our own window (0: one of our
+    // choosing). Names (default, best, TrueColor...) are accepted and left alone.
+    unsigned long visualId = 0;
+    // -fps: the frame rate in the bottom-left corner.
+    bool fps = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    bool ok = false;
+    HostOptions options;
+    // Why the command line was refused, for the line before the usage.
+    std::string error;
+};
+
+extern const char* const hostUsage;
+
+// `screensaverWindow` is $XSCREENSAVER_WINDOW (null when unset): -root draws
+// there when it is set. -window-id wins over -root and -window wherever it
+// stands; of -root and -window the last one counts.
+ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* screensaverWindow);
+
+// A window id: hexadecimal after 0x, else decimal (a leading 0 is not octal);
+// never 0, at most 32 bits, nothing around it.
+bool parseWindowId(const char* text, unsigned long& id);

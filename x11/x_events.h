@@ -1,0 +1,30 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+// What the X11 host does with each X event and X error it gets.
+
+enum class XAction {
+    ignore,
+    resize,  // the window's new size is in the event
+    key,     // a key went down or up in our own window
+    stop,    // end cleanly, with 0: the window is gone or was closed
+    fatal,   // end with 1: nothing can be drawn any more
+};
+
+// The window we draw in, and the atoms of its close request (None on a
+// window we did not make).
+struct DrawnWindow {
+    Window window;
+    int width;
+    int height;
+    Atom protocols;
+    Atom deleteWindow;
+};
+
+XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn);
+
+// `glxErrorBase` is the first error code of the GLX extension (0 when unknown).
+// A window destroyed under us shows as BadWindow or BadDrawable (or GLX's bad
+// drawable, window or current window); that is the end of the run, not a fault.
+XAction classifyError(const XErrorEvent& error, int glxErrorBase);
