@@ -24,6 +24,18 @@ void clearScreenSaverRunning() {
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
 }
 
+// Closing our message box hands the activation to a window of another thread,
+// which takes it up only when that thread runs: until then there is no
+// foreground window. Give it up to 2 s.
+HWND foregroundWindow() {
+    HWND window = GetForegroundWindow();
+    for (int i = 0; window == nullptr && i < 100; ++i) {
+        Sleep(20);
+        window = GetForegroundWindow();
+    }
+    return window;
+}
+
 // The parent window named after the switch (from the third character on), or
 // the foreground window when none is named or it is no window. Out-of-range
 // numbers name no window.
@@ -39,7 +51,7 @@ HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
             showStartupError("no window handle passed to app");
         }
     }
-    if (!parentValid) parent = GetForegroundWindow();
+    if (!parentValid) parent = foregroundWindow();
     return parent;
 }
 

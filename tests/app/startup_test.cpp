@@ -318,6 +318,31 @@ TEST_F(Startup, PreviewParentFromTheCommandLine) {
     }
 }
 
+// After our box the foreground window may come only once another thread has
+// run: the preview waits for it, up to 2 s, and then falls back as without one.
+TEST_F(Startup, PreviewWaitsForTheForegroundWindow) {
+    for (const DWORD comesAfter : {60u, 2000u, 2020u}) {
+        SCOPED_TRACE(comesAfter);
+        resetHost();
+        desktop = makeDesktop();
+        quitAtWait(1);
+        win32script::setForegroundWindow(nullptr);
+        DWORD slept = 0;
+        win32script::onSleep([&](DWORD ms) {
+            slept += ms;
+            if (slept == comesAfter) win32script::setForegroundWindow(desktop.foreground);
+        });
+        const bool comes = comesAfter <= 2000;
+        EXPECT_EQ(run("/p"), comes ? 1 : 0);
+        EXPECT_EQ(slept, comes ? comesAfter : 2000u);
+        EXPECT_EQ(renderingParent(), comes ? desktop.foreground : nullptr);
+        const std::vector<std::string> boxes =
+            comes ? std::vector<std::string>{noParent}
+                  : std::vector<std::string>{noParent, noRect, noWindow};
+        EXPECT_EQ(boxTexts(), boxes);
+    }
+}
+
 // The change-password routine of the substitute's MPR.DLL.
 struct ChangeCall {
     std::string provider;

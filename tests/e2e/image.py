@@ -14,7 +14,10 @@ import sys
 
 STEP = 2
 LIT = 40  # a channel above this counts as lit; the saver's black is 0
-COLOURED = 40  # max - min channel above this counts as coloured
+# max - min channel above this counts as coloured, lit or not: a lone glow of
+# a saturated palette colour on black spreads its channels by 16 to 23 (its
+# 0.09 alpha of 255), too faint to be lit; the white cores and halo add none.
+COLOURED = 12
 CHANGED = 30  # a channel difference above this counts as a change
 NEAR = 6  # a channel this close counts as the same colour
 
@@ -79,12 +82,12 @@ def stats(path, args):
             hi = max(r, g, b)
             total += 1
             brightness += r + g + b
+            if hi - min(r, g, b) > COLOURED:
+                coloured += 1
             if hi > LIT:
                 lit += 1
                 xs.append(x)
                 ys.append(y)
-                if hi - min(r, g, b) > COLOURED:
-                    coloured += 1
     xs.sort()
     ys.sort()
     total = max(total, 1)

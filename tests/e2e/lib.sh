@@ -364,9 +364,12 @@ ov_awk() { awk "BEGIN { exit !($1) }"; }
 
 # ov_is_disc [MAX_LIT MAX_MEAN]: the last measures show the disc: mostly
 # black, some lit and some coloured pixels. A small window is fuller (points
-# keep their size in pixels), hence the limits.
+# keep their size in pixels), hence the limits. Every disc has a tenth of its
+# particles or more in the arms, each of its own colour, so the faint glows of
+# the saturated ones tint about 1 % of a frame even when the disc has nearly
+# emptied; grey, white or black pictures tint none.
 ov_is_disc() {
-    ov_awk "$img_lit > 0.01 && $img_lit < ${1:-0.6} && $img_coloured > 0.002 && $img_mean < ${2:-0.3}"
+    ov_awk "$img_lit > 0.01 && $img_lit < ${1:-0.6} && $img_coloured > 0.004 && $img_mean < ${2:-0.3}"
 }
 
 # ov_wait_disc FILE SECONDS [X Y W H]: takes shots until one shows the disc:

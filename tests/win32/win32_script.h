@@ -127,6 +127,9 @@ std::size_t postedCount();
 // the timeout and an endless wait on an empty queue throws (the code would
 // hang).
 void onWait(std::function<void(DWORD timeout)> hook);
+// Runs after each Sleep, with its milliseconds (the scripted clock has run on
+// by them).
+void onSleep(std::function<void(DWORD milliseconds)> hook);
 // user32 as the first Windows 95 has it: without MsgWaitForMultipleObjectsEx.
 void user32WithoutMsgWaitEx();
 

@@ -68,6 +68,7 @@ struct State {
     bool quit = false;
     int quitCode = 0;
     std::function<void(DWORD)> waitHook;
+    std::function<void(DWORD)> sleepHook;
     LRESULT defWindowProcResult = 0;
     std::size_t peeks = 0;
     std::size_t waits = 0;
@@ -259,6 +260,9 @@ void setDefWindowProcResult(LRESULT result) {
 }
 std::size_t postedCount() {
     return state().posted.size();
+}
+void onSleep(std::function<void(DWORD)> hook) {
+    state().sleepHook = std::move(hook);
 }
 void onWait(std::function<void(DWORD)> hook) {
     state().waitHook = std::move(hook);
@@ -779,6 +783,13 @@ BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass) {
     record("SetPriorityClass", {process, priorityClass});
     state().priorityClass = priorityClass;
     return TRUE;
+}
+
+void WINAPI Sleep(DWORD milliseconds) {
+    record("Sleep", {milliseconds});
+    State& s = state();
+    if (s.scriptedClock) s.clockMs += milliseconds;
+    if (s.sleepHook) s.sleepHook(milliseconds);
 }
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {

@@ -363,6 +363,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context);
 HANDLE WINAPI GetCurrentProcess();
 BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass);
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+void WINAPI Sleep(DWORD milliseconds);
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);

@@ -171,7 +171,10 @@ h_stop
 if [ "$kind" = own ]; then
     h_start quit-key
     h_wait_centred "${size[@]}"
-    xdotool key --window "$h_window" q 2>/dev/null || ov_fail "quit-key: xdotool could not send q"
+    # Only the press: it ends orbivane, whose window may be gone before a
+    # release could be sent to it, and xdotool fails on that BadWindow.
+    xdotool keydown --window "$h_window" q 2>"$ov_dir/xdotool.stderr" ||
+        ov_fail "quit-key: xdotool could not send q: $(cat "$ov_dir/xdotool.stderr")"
     h_cmd "wait 5"
     [ "${h_reply% *}" = "exit 0" ] || ov_fail "quit-key: ended '$h_reply' after q"
     expect_quiet_stderr
