@@ -32,15 +32,27 @@ mkdir -p "$ORBIVANE_DAEMON_DIR"
 
 ov_dir="$ORBIVANE_WORK/real-daemon"
 rm -rf "$ov_dir"
-mkdir -p "$ov_dir/home" "$ov_dir/bin"
-trap ov_cleanup EXIT
+mkdir -p "$ov_dir"
+# What the unprivileged user runs and reads lives apart from the build tree,
+# which may sit in a folder only its owner can enter (a clone in mktemp -d).
+stage=$(mktemp -d /tmp/orbivane-daemon.XXXXXX)
+trap 'ov_cleanup; rm -rf "$stage"' EXIT
+chmod 755 "$stage"
+cp -a "$daemon_root" "$stage/root"
+daemon_root=$stage/root
+home=$stage/home
+bin=$stage/bin
+mkdir -p "$home" "$bin"
+# Its own working folder too.
+cd "$stage"
 ov_xvfb_start 1280x720
 
 # The modules' folder of this run: orbivane, and our xscreensaver-gl-visual.
-cp "$ORBIVANE_X11" "$ov_dir/bin/orbivane"
-printf '#!/bin/sh\nexec %s --gl-visual\n' "$ORBIVANE_HARNESS" >"$ov_dir/bin/xscreensaver-gl-visual"
-chmod 755 "$ov_dir/bin/orbivane" "$ov_dir/bin/xscreensaver-gl-visual"
-cat >"$ov_dir/home/.xscreensaver" <<'PREFS'
+cp "$ORBIVANE_X11" "$bin/orbivane"
+cp "$ORBIVANE_HARNESS" "$bin/orbivane-daemon-harness"
+printf '#!/bin/sh\nexec %s --gl-visual\n' "$bin/orbivane-daemon-harness" >"$bin/xscreensaver-gl-visual"
+chmod 755 "$bin"/*
+cat >"$home/.xscreensaver" <<'PREFS'
 mode: one
 selected: 0
 timeout: 1:00:00
@@ -54,13 +66,13 @@ programs: \
   GL: orbivane --root  \n\
 
 PREFS
-chown -R 65534:65534 "$ov_dir/home"
-chmod 755 "$ov_dir" "$ov_dir/bin"
+chown -R 65534:65534 "$home"
+chmod 755 "$bin"
 
 nobody=65534
 as_nobody() {
-    setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$ov_dir/home" \
-        PATH="$ov_dir/bin:$daemon_root/usr/libexec/xscreensaver:$daemon_root/usr/bin:/usr/bin:/bin" \
+    setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$home" \
+        PATH="$bin:$daemon_root/usr/libexec/xscreensaver:$daemon_root/usr/bin:/usr/bin:/bin" \
         DISPLAY="$DISPLAY" "$@"
 }
 daemon_command() { as_nobody xscreensaver-command "$@" >>"$ov_dir/command.log" 2>&1; }
