@@ -34,5 +34,10 @@ constexpr float startDistance = 100.0f;
 void initScene(int width, int height);
 // Advances by the milliseconds since the previous update.
 void updateScene(float elapsedMs);
-// Draws one frame and has the host present it.
+// Draws one frame of every view, waits for GL to finish and has the host
+// present it: the Windows host's entry.
 void renderFrame();
+// Draws the current state over the whole width x height drawable of the
+// current context, without presenting: a host with a surface per output draws
+// each surface's view, then presents that surface itself.
+void drawSceneView(int width, int height);
