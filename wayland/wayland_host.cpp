@@ -1,0 +1,656 @@
+#include "wayland/wayland_host.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <wayland-egl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/frame_timer.h"
+#include "host/frame_pacing.h"
+#include "host/key_map.h"
+#include "host/opaque_alpha.h"
+#include "render/scene.h"
+#include "wayland/egl_context.h"
+#include "wayland/keyboard.h"
+#include "wayland/output_set.h"
+#include "wayland/saver_ending.h"
+#include "wlr-layer-shell-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+namespace {
+
+// The --window's surface in the output set; the compositor's global names start at 1.
+constexpr std::uint32_t windowName = 0;
+constexpr const char* layerNamespace = "orbivane";
+
+int refuse(const char* what) {
+    std::fprintf(stderr, "orbivane-wayland: %s\n", what);
+    return 1;
+}
+
+// Nothing else can go on without the compositor: end at once.
+[[noreturn]] void connectionLost(wl_display* display) {
+    const int code = wl_display_get_error(display);
+    if (code == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t error = wl_display_get_protocol_error(display, &interface, &id);
+        std::fprintf(stderr, "orbivane-wayland: protocol error %u on %s %u\n", error,
+                     interface != nullptr ? interface->name : "an object", id);
+    } else {
+        std::fprintf(stderr, "orbivane-wayland: lost the connection to the Wayland compositor\n");
+    }
+    _exit(1);
+}
+
+// SIGTERM and SIGINT end it at once, whatever the parent left blocked or ignored.
+void defaultTermination() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int each : {SIGTERM, SIGINT}) {
+        signal(each, SIG_DFL);
+        sigaddset(&ending, each);
+    }
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
+// Fills listener slots for events we have no use for.
+template <class... Args>
+void nothing(void*, Args...) {}
+
+class Host;
+
+// The Wayland and EGL objects of one output's surface (or of the window).
+struct Surface {
+    Host* host = nullptr;
+    std::uint32_t name = 0;
+    wl_output* output = nullptr;
+    std::uint32_t outputVersion = 0;
+    // The output has sent its first done: its scale and mode are known.
+    bool announced = false;
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    int pendingWidth = 0;
+    int pendingHeight = 0;
+    // The window: the outputs it is on, for its buffer scale.
+    std::vector<wl_output*> enteredOutputs;
+    wl_egl_window* eglWindow = nullptr;
+    EGLSurface eglSurface = EGL_NO_SURFACE;
+    int eglWidth = 0;
+    int eglHeight = 0;
+    int bufferScale = 1;
+    wl_callback* frame = nullptr;
+};
+
+class Host {
+  public:
+    explicit Host(const WaylandOptions& chosen) : options(chosen) {}
+    int run();
+
+  private:
+    bool connect();
+    void makeSurface(Surface& s);
+    void makeWindow();
+    void dropSurface(std::uint32_t name);
+    void drawDue();
+    bool startScene();
+    bool present(Surface& s, const OutputView& view);
+    void waitForEvents(int timeoutMs);
+    void stop(int code) {
+        if (exitCode < 0) exitCode = code;
+    }
+    void input(const InputEvent& event) {
+        if (options.role == WaylandRole::saver && ending.ends(event)) stop(0);
+    }
+    void viewKey(std::uint32_t key, bool pressed);
+    void releaseHeldKeys();
+    void updateWindowScale();
+    void setSeatCapabilities(std::uint32_t capabilities);
+
+    // Listeners.
+    static void global(void* data, wl_registry* registry, std::uint32_t name,
+                       const char* interface, std::uint32_t version);
+    static void globalRemove(void* data, wl_registry*, std::uint32_t name);
+    static void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                           std::int32_t height, std::int32_t);
+    static void outputDone(void* data, wl_output*);
+    static void outputScale(void* data, wl_output*, std::int32_t factor);
+    static void layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
+                               std::uint32_t width, std::uint32_t height);
+    static void layerClosed(void* data, zwlr_layer_surface_v1*);
+    static void ping(void*, xdg_wm_base* base, std::uint32_t serial) {
+        xdg_wm_base_pong(base, serial);
+    }
+    static void xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial);
+    static void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width,
+                                  std::int32_t height, wl_array*);
+    static void toplevelClose(void* data, xdg_toplevel*) {
+        static_cast<Surface*>(data)->host->stop(0);
+    }
+    static void surfaceEnter(void* data, wl_surface*, wl_output* output);
+    static void surfaceLeave(void* data, wl_surface*, wl_output* output);
+    static void frameDone(void* data, wl_callback* callback, std::uint32_t);
+    static void seatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+        static_cast<Host*>(data)->setSeatCapabilities(capabilities);
+    }
+    static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) {
+        static_cast<Host*>(data)->keyboard.setKeymap(format, fd, size);
+    }
+    static void keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+        static_cast<Host*>(data)->releaseHeldKeys();
+    }
+    static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                    std::uint32_t state);
+    static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                          std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+        static_cast<Host*>(data)->keyboard.setModifiers(depressed, latched, locked, group);
+    }
+    static void pointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
+                             wl_fixed_t x, wl_fixed_t y);
+    static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+        static_cast<Host*>(data)->input({InputKind::pointerLeave});
+    }
+    static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
+                              wl_fixed_t y) {
+        static_cast<Host*>(data)->input(
+            {InputKind::pointerMotion, wl_fixed_to_double(x), wl_fixed_to_double(y)});
+    }
+    static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
+                              std::uint32_t, std::uint32_t state) {
+        static_cast<Host*>(data)->input({state == WL_POINTER_BUTTON_STATE_PRESSED
+                                             ? InputKind::buttonPress
+                                             : InputKind::buttonRelease});
+    }
+    static void pointerAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
+        static_cast<Host*>(data)->input({InputKind::axis});
+    }
+    static void touchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*,
+                          std::int32_t, wl_fixed_t, wl_fixed_t) {
+        static_cast<Host*>(data)->input({InputKind::touchDown});
+    }
+
+    static const wl_registry_listener registryListener;
+    static const wl_output_listener outputListener;
+    static const zwlr_layer_surface_v1_listener layerListener;
+    static const xdg_wm_base_listener wmBaseListener;
+    static const xdg_surface_listener xdgSurfaceListener;
+    static const xdg_toplevel_listener toplevelListener;
+    static const wl_surface_listener surfaceListener;
+    static const wl_callback_listener frameListener;
+    static const wl_seat_listener seatListener;
+    static const wl_keyboard_listener keyboardListener;
+    static const wl_pointer_listener pointerListener;
+    static const wl_touch_listener touchListener;
+
+    const WaylandOptions options;
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    std::uint32_t compositorVersion = 0;
+    xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
+    wl_seat* seat = nullptr;
+    std::uint32_t seatName = 0;
+    wl_keyboard* keyboardDevice = nullptr;
+    wl_pointer* pointer = nullptr;
+    wl_touch* touch = nullptr;
+    // Surfaces are made once the globals are all known.
+    bool started = false;
+    bool sceneReady = false;
+    int exitCode = -1;
+
+    std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;
+    OutputSet outputs;
+    EglContext egl;
+    Keyboard keyboard;
+    SaverEnding ending;
+    std::vector<std::uint32_t> heldKeysyms;
+    // Each scene update is a new state for every surface to show.
+    std::uint64_t state = 0;
+};
+
+const wl_registry_listener Host::registryListener = {global, globalRemove};
+const wl_output_listener Host::outputListener = {nothing, outputMode, outputDone,
+                                                 outputScale, nothing, nothing};
+const zwlr_layer_surface_v1_listener Host::layerListener = {layerConfigure, layerClosed};
+const xdg_wm_base_listener Host::wmBaseListener = {ping};
+const xdg_surface_listener Host::xdgSurfaceListener = {xdgConfigure};
+const xdg_toplevel_listener Host::toplevelListener = {toplevelConfigure, toplevelClose, nothing,
+                                                      nothing};
+const wl_surface_listener Host::surfaceListener = {surfaceEnter, surfaceLeave};
+const wl_callback_listener Host::frameListener = {frameDone};
+const wl_seat_listener Host::seatListener = {seatCapabilities, nothing};
+const wl_keyboard_listener Host::keyboardListener = {keymap, nothing, keyboardLeave,
+                                                     key,    modifiers, nothing};
+const wl_pointer_listener Host::pointerListener = {
+    pointerEnter, pointerLeave, pointerMotion, pointerButton, pointerAxis,
+    nothing,      nothing,      nothing,       nothing,       nothing};
+const wl_touch_listener Host::touchListener = {touchDown, nothing, nothing, nothing,
+                                               nothing,   nothing, nothing};
+
+void Host::global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                  std::uint32_t version) {
+    Host& host = *static_cast<Host*>(data);
+    const std::string which(interface);
+    if (which == wl_compositor_interface.name) {
+        host.compositorVersion = std::min(version, 4u);
+        host.compositor = static_cast<wl_compositor*>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, host.compositorVersion));
+    } else if (which == xdg_wm_base_interface.name) {
+        host.wmBase = static_cast<xdg_wm_base*>(
+            wl_registry_bind(registry, name, &xdg_wm_base_interface, std::min(version, 3u)));
+        xdg_wm_base_add_listener(host.wmBase, &wmBaseListener, &host);
+    } else if (which == zwlr_layer_shell_v1_interface.name) {
+        host.layerShell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(
+            registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 4u)));
+    } else if (which == wl_seat_interface.name && host.seat == nullptr) {
+        host.seatName = name;
+        host.seat = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+        wl_seat_add_listener(host.seat, &seatListener, &host);
+    } else if (which == wl_output_interface.name && host.outputs.add(name)) {
+        auto made = std::make_unique<Surface>();
+        Surface& s = *made;
+        s.host = &host;
+        s.name = name;
+        s.outputVersion = std::min(version, 3u);
+        s.output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, s.outputVersion));
+        wl_output_add_listener(s.output, &outputListener, &s);
+        // Before version 2 there is no done event to wait for.
+        s.announced = s.outputVersion < 2;
+        host.surfaces[name] = std::move(made);
+        if (host.started && s.announced) host.makeSurface(s);
+    }
+}
+
+void Host::globalRemove(void* data, wl_registry*, std::uint32_t name) {
+    Host& host = *static_cast<Host*>(data);
+    if (host.seat != nullptr && name == host.seatName) {
+        host.setSeatCapabilities(0);
+        wl_seat_destroy(host.seat);
+        host.seat = nullptr;
+        return;
+    }
+    host.dropSurface(name);
+}
+
+void Host::outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                      std::int32_t height, std::int32_t) {
+    Surface& s = *static_cast<Surface*>(data);
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) s.host->outputs.setMode(s.name, width, height);
+}
+
+void Host::outputDone(void* data, wl_output*) {
+    Surface& s = *static_cast<Surface*>(data);
+    if (s.announced) {
+        s.host->updateWindowScale();
+        return;
+    }
+    s.announced = true;
+    if (s.host->started) s.host->makeSurface(s);
+}
+
+void Host::outputScale(void* data, wl_output*, std::int32_t factor) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.host->outputs.setScale(s.name, factor);
+}
+
+void Host::layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
+                          std::uint32_t width, std::uint32_t height) {
+    Surface& s = *static_cast<Surface*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    s.host->outputs.configure(s.name, static_cast<int>(width), static_cast<int>(height));
+}
+
+void Host::layerClosed(void* data, zwlr_layer_surface_v1*) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.host->dropSurface(s.name);
+}
+
+void Host::xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+    Surface& s = *static_cast<Surface*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    s.host->outputs.configure(s.name, s.pendingWidth, s.pendingHeight);
+}
+
+void Host::toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                             wl_array*) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.pendingWidth = width;
+    s.pendingHeight = height;
+}
+
+void Host::surfaceEnter(void* data, wl_surface*, wl_output* output) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.enteredOutputs.push_back(output);
+    s.host->updateWindowScale();
+}
+
+void Host::surfaceLeave(void* data, wl_surface*, wl_output* output) {
+    Surface& s = *static_cast<Surface*>(data);
+    auto& entered = s.enteredOutputs;
+    entered.erase(std::remove(entered.begin(), entered.end(), output), entered.end());
+    s.host->updateWindowScale();
+}
+
+void Host::frameDone(void* data, wl_callback* callback, std::uint32_t) {
+    Surface& s = *static_cast<Surface*>(data);
+    wl_callback_destroy(callback);
+    s.frame = nullptr;
+    s.host->outputs.frameDone(s.name);
+}
+
+void Host::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+               std::uint32_t state) {
+    Host& host = *static_cast<Host*>(data);
+    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    switch (host.options.role) {
+        case WaylandRole::saver:
+            host.input({pressed ? InputKind::keyPress : InputKind::keyRelease});
+            break;
+        case WaylandRole::window:
+            host.viewKey(host.keyboard.keysym(key), pressed);
+            break;
+        case WaylandRole::background:
+            break;
+    }
+}
+
+void Host::pointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
+                        wl_fixed_t x, wl_fixed_t y) {
+    Host& host = *static_cast<Host*>(data);
+    if (host.options.role != WaylandRole::saver) return;
+    // No cursor over the saver.
+    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    host.input({InputKind::pointerEnter, wl_fixed_to_double(x), wl_fixed_to_double(y)});
+}
+
+void Host::viewKey(std::uint32_t keysym, bool pressed) {
+    if (keysym == 0) return;
+    auto held = std::find(heldKeysyms.begin(), heldKeysyms.end(), keysym);
+    if (pressed && held == heldKeysyms.end()) heldKeysyms.push_back(keysym);
+    if (!pressed && held != heldKeysyms.end()) heldKeysyms.erase(held);
+    if (applyKeysym(keysym, pressed) == KeyOutcome::quit) stop(0);
+}
+
+// Releases never come for keys held while the focus went elsewhere.
+void Host::releaseHeldKeys() {
+    const std::vector<std::uint32_t> held = heldKeysyms;
+    heldKeysyms.clear();
+    for (const std::uint32_t keysym : held) applyKeysym(keysym, false);
+}
+
+// The window draws at the largest scale of the outputs it is on.
+void Host::updateWindowScale() {
+    const auto window = surfaces.find(windowName);
+    if (window == surfaces.end()) return;
+    int scale = 1;
+    for (wl_output* output : window->second->enteredOutputs)
+        for (const auto& [name, s] : surfaces)
+            if (s->output == output)
+                if (const OutputView* view = outputs.find(name)) scale = std::max(scale, view->scale);
+    outputs.setScale(windowName, scale);
+}
+
+void Host::setSeatCapabilities(std::uint32_t capabilities) {
+    const bool wantKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool wantPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 &&
+                             options.role == WaylandRole::saver;
+    const bool wantTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 &&
+                           options.role == WaylandRole::saver;
+    if (wantKeyboard && keyboardDevice == nullptr) {
+        keyboardDevice = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboardDevice, &keyboardListener, this);
+    } else if (!wantKeyboard && keyboardDevice != nullptr) {
+        releaseHeldKeys();
+        wl_keyboard_destroy(keyboardDevice);
+        keyboardDevice = nullptr;
+    }
+    if (wantPointer && pointer == nullptr) {
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &pointerListener, this);
+    } else if (!wantPointer && pointer != nullptr) {
+        wl_pointer_destroy(pointer);
+        pointer = nullptr;
+    }
+    if (wantTouch && touch == nullptr) {
+        touch = wl_seat_get_touch(seat);
+        wl_touch_add_listener(touch, &touchListener, this);
+    } else if (!wantTouch && touch != nullptr) {
+        wl_touch_destroy(touch);
+        touch = nullptr;
+    }
+}
+
+bool Host::connect() {
+    display = wl_display_connect(nullptr);
+    if (display == nullptr) return refuse("cannot connect to a Wayland display") == 0;
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    // The globals, then what the bound ones send at once (outputs' modes and scales).
+    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+        connectionLost(display);
+    if (compositor == nullptr) return refuse("the compositor offers no wl_compositor") == 0;
+    const bool needsXdg = options.role == WaylandRole::window || layerShell == nullptr;
+    if (needsXdg && wmBase == nullptr)
+        return refuse(options.role == WaylandRole::window
+                          ? "the compositor offers no xdg_wm_base (xdg-shell)"
+                          : "the compositor offers neither zwlr_layer_shell_v1 nor xdg_wm_base") ==
+               0;
+    std::string error;
+    if (!egl.open(display, error)) return refuse(error.c_str()) == 0;
+    return true;
+}
+
+// One surface on the output: a layer surface anchored to every edge, or,
+// without layer-shell, a toplevel fullscreen on it.
+void Host::makeSurface(Surface& s) {
+    if (options.role == WaylandRole::window || s.surface != nullptr) return;
+    s.surface = wl_compositor_create_surface(compositor);
+    const bool saver = options.role == WaylandRole::saver;
+    if (!saver) {
+        // Clicks and touches go through to what lies beneath.
+        wl_region* none = wl_compositor_create_region(compositor);
+        wl_surface_set_input_region(s.surface, none);
+        wl_region_destroy(none);
+    }
+    if (layerShell != nullptr) {
+        s.layer = zwlr_layer_shell_v1_get_layer_surface(
+            layerShell, s.surface, s.output,
+            saver ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+            layerNamespace);
+        zwlr_layer_surface_v1_add_listener(s.layer, &layerListener, &s);
+        zwlr_layer_surface_v1_set_anchor(
+            s.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_size(s.layer, 0, 0);
+        // The whole output, panels' reserved edges too.
+        zwlr_layer_surface_v1_set_exclusive_zone(s.layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(
+            s.layer, saver ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                           : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    } else {
+        s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
+        xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
+        s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
+        xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
+        xdg_toplevel_set_title(s.toplevel, "Orbivane");
+        xdg_toplevel_set_app_id(s.toplevel, "orbivane");
+        xdg_toplevel_set_fullscreen(s.toplevel, s.output);
+    }
+    wl_surface_commit(s.surface);
+}
+
+void Host::makeWindow() {
+    auto made = std::make_unique<Surface>();
+    Surface& s = *made;
+    s.host = this;
+    s.name = windowName;
+    surfaces[windowName] = std::move(made);
+    outputs.add(windowName);
+    s.surface = wl_compositor_create_surface(compositor);
+    wl_surface_add_listener(s.surface, &surfaceListener, &s);
+    s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
+    xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
+    s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
+    xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
+    xdg_toplevel_set_title(s.toplevel, "Orbivane");
+    xdg_toplevel_set_app_id(s.toplevel, "orbivane");
+    wl_surface_commit(s.surface);
+}
+
+// Destroys one output's surface and everything with it; the others go on.
+void Host::dropSurface(std::uint32_t name) {
+    const auto found = surfaces.find(name);
+    if (found == surfaces.end()) return;
+    Surface& s = *found->second;
+    outputs.remove(name);
+    if (s.frame != nullptr) wl_callback_destroy(s.frame);
+    if (s.eglSurface != EGL_NO_SURFACE) egl.destroySurface(s.eglSurface);
+    if (s.eglWindow != nullptr) wl_egl_window_destroy(s.eglWindow);
+    if (s.layer != nullptr) zwlr_layer_surface_v1_destroy(s.layer);
+    if (s.toplevel != nullptr) xdg_toplevel_destroy(s.toplevel);
+    if (s.xdgSurface != nullptr) xdg_surface_destroy(s.xdgSurface);
+    if (s.surface != nullptr) wl_surface_destroy(s.surface);
+    if (s.output != nullptr) {
+        if (s.outputVersion >= 3)
+            wl_output_release(s.output);
+        else
+            wl_output_destroy(s.output);
+    }
+    surfaces.erase(found);
+    updateWindowScale();
+}
+
+// The scene is set up on the first surface that can draw, at its size.
+bool Host::startScene() {
+    for (const OutputView& view : outputs.views()) {
+        if (!view.configured) continue;
+        Surface& s = *surfaces.at(view.name);
+        if (!present(s, view)) return false;
+        initScene(view.bufferWidth(), view.bufferHeight());
+        if (egl.keepsAlpha()) opaqueAlphaSetUp();
+        sceneReady = true;
+        return true;
+    }
+    return true;
+}
+
+// Makes the surface's EGL surface current at the view's size and scale; the
+// frame is drawn by the caller.
+bool Host::present(Surface& s, const OutputView& view) {
+    const int width = view.bufferWidth();
+    const int height = view.bufferHeight();
+    if (s.eglWindow == nullptr) {
+        s.eglWindow = wl_egl_window_create(s.surface, width, height);
+        if (s.eglWindow != nullptr) s.eglSurface = egl.createSurface(s.eglWindow);
+        if (s.eglSurface == EGL_NO_SURFACE) return refuse("cannot draw on a surface with EGL") == 0;
+        s.eglWidth = width;
+        s.eglHeight = height;
+    } else if (width != s.eglWidth || height != s.eglHeight) {
+        wl_egl_window_resize(s.eglWindow, width, height, 0, 0);
+        s.eglWidth = width;
+        s.eglHeight = height;
+    }
+    if (view.scale != s.bufferScale && compositorVersion >= 3) {
+        wl_surface_set_buffer_scale(s.surface, view.scale);
+        s.bufferScale = view.scale;
+    }
+    return egl.makeCurrent(s.eglSurface);
+}
+
+// Every surface whose frame callback came draws the new state and swaps;
+// the frame callback asked for first paces it by the compositor.
+void Host::drawDue() {
+    for (const std::uint32_t name : outputs.dueToDraw(state)) {
+        Surface& s = *surfaces.at(name);
+        const OutputView& view = *outputs.find(name);
+        if (!present(s, view)) {
+            stop(1);
+            return;
+        }
+        if (egl.keepsAlpha()) opaqueAlphaBeforeFrame();
+        drawSceneView(view.bufferWidth(), view.bufferHeight());
+        s.frame = wl_surface_frame(s.surface);
+        wl_callback_add_listener(s.frame, &frameListener, &s);
+        egl.swap(s.eglSurface);
+        outputs.presented(name, state);
+    }
+}
+
+// Sleeps on the connection for at most `timeoutMs` (-1: until an event),
+// then handles what came.
+void Host::waitForEvents(int timeoutMs) {
+    while (wl_display_prepare_read(display) != 0)
+        if (wl_display_dispatch_pending(display) < 0) connectionLost(display);
+    pollfd connection{wl_display_get_fd(display), POLLIN, 0};
+    if (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            connectionLost(display);
+        }
+        connection.events |= POLLOUT;
+    }
+    const int ready = poll(&connection, 1, timeoutMs);
+    if (ready > 0 && (connection.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+        if (wl_display_read_events(display) < 0) connectionLost(display);
+    } else {
+        wl_display_cancel_read(display);
+    }
+    if (wl_display_dispatch_pending(display) < 0) connectionLost(display);
+}
+
+int Host::run() {
+    defaultTermination();
+    if (!connect()) return 1;
+    started = true;
+    if (options.role == WaylandRole::window) {
+        makeWindow();
+    } else {
+        for (auto& [name, s] : surfaces)
+            if (s->announced) makeSurface(*s);
+    }
+
+    const float intervalMs = frameIntervalMs(options.common.delayMicroseconds);
+    bool firstFrame = true;
+    while (exitCode < 0) {
+        if (!sceneReady && !startScene()) return 1;
+        int timeoutMs = -1;
+        if (sceneReady) {
+            if (frameDue(firstFrame, theTimer.sinceLastTick(), intervalMs)) {
+                firstFrame = false;
+                updateScene(theTimer.tick());
+                ++state;
+            }
+            drawDue();
+            if (exitCode >= 0) break;
+            timeoutMs = frameWaitMs(theTimer.sinceLastTick(), intervalMs);
+        }
+        waitForEvents(timeoutMs);
+    }
+
+    while (!surfaces.empty()) dropSurface(surfaces.begin()->first);
+    setSeatCapabilities(0);
+    egl.close();
+    wl_display_disconnect(display);
+    return exitCode;
+}
+
+}  // namespace
+
+int runWaylandHost(const WaylandOptions& options) {
+    Host host(options);
+    return host.run();
+}
