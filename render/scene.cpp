@@ -16,7 +16,7 @@ float viewDistance = startDistance;
 const float zoomRate = 0.03f;
 const float turnRate = 0.03f;
 const float regenPeriod = 120000.0f;
-const float frameInterval = 22.2f;
+const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000.0f;
 float regenElapsed = 0.0f;
 
 namespace {
@@ -100,12 +100,17 @@ void drawEachView(const ScreenLayout& layout) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-}  // namespace
-
-void renderFrame() {
+// The frame's clear and the camera placed from the view state.
+void beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
+}
+
+}  // namespace
+
+void renderFrame() {
+    beginFrame();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
@@ -115,4 +120,12 @@ void renderFrame() {
     }
     glFinish();
     hostPresentFrame();
+}
+
+void drawSceneView(int width, int height) {
+    beginFrame();
+    // Each surface has its own size: the projection is the one of this drawable.
+    theCamera.setProjection(width, height);
+    theCamera.applyView();
+    theCloud.draw();
 }

@@ -2,8 +2,8 @@
 
 #include "core/vector3.h"
 
-// The keys held down, set and cleared by the window procedure and acted on by
-// every scene update while they equal 1.
+// The keys held down, set and cleared through sceneViewKey (render/scene_input.h)
+// and acted on by every scene update while they equal 1.
 struct HeldKeys {
     unsigned char up;
     unsigned char down;
@@ -25,6 +25,10 @@ extern const float frameInterval;
 extern float regenElapsed;
 extern Vector3 startTarget;
 extern Vector3 startPosition;
+
+// The time from one frame to the next, in microseconds: what `frameInterval`
+// holds in milliseconds, and the hosts' default -delay.
+constexpr long frameIntervalMicroseconds = 22200;
 
 // The start view that Delete brings back.
 constexpr float startAngleX = 50.0f;

@@ -13,14 +13,14 @@
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
-#include "render/camera.h"
+#include "host/fps_counter.h"
+#include "host/frame_pacing.h"
+#include "host/key_map.h"
+#include "host/opaque_alpha.h"
 #include "render/scene.h"
-#include "x11/fps_counter.h"
+#include "render/scene_input.h"
 #include "x11/frame_loop.h"
-#include "x11/frame_pacing.h"
-#include "x11/opaque_alpha.h"
 #include "x11/text_overlay.h"
-#include "x11/view_keys.h"
 #include "x11/x11_services.h"
 #include "x11/x_events.h"
 
@@ -225,11 +225,11 @@ class XConnection {
                 case XAction::resize:
                     surface.drawn.width = event.xconfigure.width;
                     surface.drawn.height = event.xconfigure.height;
-                    theCamera.setProjection(surface.drawn.width, surface.drawn.height);
+                    sceneViewResized(surface.drawn.width, surface.drawn.height);
                     break;
                 case XAction::key:
-                    if (applyKey(XLookupKeysym(&event.xkey, 0), event.type == KeyPress) ==
-                        KeyOutcome::quit)
+                    if (applyKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event.xkey, 0)),
+                                    event.type == KeyPress) == KeyOutcome::quit)
                         stop = true;
                     break;
                 case XAction::stop:
@@ -246,7 +246,8 @@ class XConnection {
     void drawFrame(float elapsedMs) {
         updateScene(elapsedMs);
         if (keepAlpha) opaqueAlphaBeforeFrame();
-        renderFrame();
+        drawSceneView(surface.drawn.width, surface.drawn.height);
+        hostPresentFrame();
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
     }

@@ -1,7 +1,7 @@
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
+#include "core/number_text.h"
 #include "tools/common/argument_text.h"
-#include "tools/common/number_arguments.h"
 #include "tools/orbivane-snapshot/offscreen.h"
 
 const char snapshotUsage[] =
