@@ -2,7 +2,7 @@
 // clang-format off
 #include <gtest/gtest.h>
 
-#include "x11/x_events.h"
+#include "x11/events.h"
 // clang-format on
 
 namespace {
