@@ -19,17 +19,6 @@ const float regenPeriod = 120000.0f;
 const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000.0f;
 float regenElapsed = 0.0f;
 
-namespace {
-
-constexpr float firstRadius = 50.0f;
-constexpr float laterRadius = 60.0f;
-constexpr float cloudSpinRate = 0.005f;
-constexpr float cloudDriftRate = 0.005f;
-constexpr int cloudCapacity = 2000;
-constexpr float nearestDistance = 5.0f;
-
-}  // namespace
-
 void initScene(int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
@@ -55,7 +44,7 @@ void initScene(int width, int height) {
 
     // The first disc comes from the seed the cloud took at construction;
     // the fresh seed governs every later one.
-    theCloud.generate(firstRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+    theCloud.generate(firstDiscRadius, discSpinRate, discDriftRate, discCapacity);
     randomSeedFromClock();
 }
 
@@ -63,7 +52,7 @@ void updateScene(float elapsedMs) {
     regenElapsed += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
     if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
         regenElapsed = 0.0f;
     }
     theCloud.advance(elapsedMs);

@@ -30,9 +30,20 @@ extern Vector3 startPosition;
 // holds in milliseconds, and the hosts' default -delay.
 constexpr long frameIntervalMicroseconds = 22200;
 
+// The discs: the first of radius 50, every later one of 60, each of up to
+// 2000 particles turning and drifting inwards at these rates. orbivane-cloud
+// makes the first by default.
+constexpr float firstDiscRadius = 50.0f;
+constexpr float laterDiscRadius = 60.0f;
+constexpr float discSpinRate = 0.005f;
+constexpr float discDriftRate = 0.005f;
+constexpr int discCapacity = 2000;
+
 // The start view that Delete brings back.
 constexpr float startAngleX = 50.0f;
 constexpr float startDistance = 100.0f;
+// The nearest the zoom brings the view.
+constexpr float nearestDistance = 5.0f;
 
 // Fixed GL state, camera and first disc; needs a current GL context.
 void initScene(int width, int height);
