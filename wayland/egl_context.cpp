@@ -14,8 +14,7 @@ bool hasExtension(const char* list, const char* name) {
     if (list == nullptr) return false;
     const std::size_t length = std::strlen(name);
     for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
     return false;
 }
 
@@ -50,8 +49,17 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
         return false;
     }
 
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                             EGL_WINDOW_BIT,
+                             EGL_RENDERABLE_TYPE,
+                             EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,
+                             8,
+                             EGL_GREEN_SIZE,
+                             8,
+                             EGL_BLUE_SIZE,
+                             8,
+                             EGL_NONE};
     EGLint count = 0;
     eglChooseConfig(display, wanted, nullptr, 0, &count);
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count > 0 ? count : 0));
@@ -59,10 +67,9 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
     configs.resize(static_cast<std::size_t>(count > 0 ? count : 0));
     std::vector<ConfigBits> bits;
     for (EGLConfig each : configs)
-        bits.push_back({attribute(display, each, EGL_RED_SIZE),
-                        attribute(display, each, EGL_GREEN_SIZE),
-                        attribute(display, each, EGL_BLUE_SIZE),
-                        attribute(display, each, EGL_ALPHA_SIZE)});
+        bits.push_back(
+            {attribute(display, each, EGL_RED_SIZE), attribute(display, each, EGL_GREEN_SIZE),
+             attribute(display, each, EGL_BLUE_SIZE), attribute(display, each, EGL_ALPHA_SIZE)});
     const int chosen = chooseConfig(bits);
     if (chosen < 0) {
         error = "EGL has no 8-8-8 OpenGL window config";
@@ -72,9 +79,9 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
     alphaBits = bits[static_cast<std::size_t>(chosen)].alpha;
 
     // The scene is OpenGL 1.1: a compatibility profile, named where EGL can.
-    const bool profiles = major > 1 || (major == 1 && minor >= 5) ||
-                          hasExtension(eglQueryString(display, EGL_EXTENSIONS),
-                                       "EGL_KHR_create_context");
+    const bool profiles =
+        major > 1 || (major == 1 && minor >= 5) ||
+        hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_create_context");
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     context = eglCreateContext(display, config, EGL_NO_CONTEXT, profiles ? compatibility : nullptr);

@@ -47,8 +47,8 @@ bool Keyboard::setKeymap(std::uint32_t format, int fd, std::uint32_t size) {
     return state != nullptr;
 }
 
-void Keyboard::setModifiers(std::uint32_t depressed, std::uint32_t latched,
-                            std::uint32_t locked, std::uint32_t group) {
+void Keyboard::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                            std::uint32_t group) {
     if (state != nullptr) xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
 }
 

@@ -33,8 +33,7 @@ void OutputSet::configure(std::uint32_t name, int width, int height) {
     OutputView* view = lookUp(name);
     if (view == nullptr) return;
     const bool modeKnown = view->modeWidth > 0 && view->modeHeight > 0;
-    if (width <= 0)
-        width = modeKnown ? std::max(view->modeWidth / view->scale, 1) : fallbackWidth;
+    if (width <= 0) width = modeKnown ? std::max(view->modeWidth / view->scale, 1) : fallbackWidth;
     if (height <= 0)
         height = modeKnown ? std::max(view->modeHeight / view->scale, 1) : fallbackHeight;
     view->width = width;

@@ -121,8 +121,8 @@ class Host {
     void setSeatCapabilities(std::uint32_t capabilities);
 
     // Listeners.
-    static void global(void* data, wl_registry* registry, std::uint32_t name,
-                       const char* interface, std::uint32_t version);
+    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version);
     static void globalRemove(void* data, wl_registry*, std::uint32_t name);
     static void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
                            std::int32_t height, std::int32_t);
@@ -164,13 +164,12 @@ class Host {
     static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
         static_cast<Host*>(data)->input({InputKind::pointerLeave});
     }
-    static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
-                              wl_fixed_t y) {
+    static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
         static_cast<Host*>(data)->input(
             {InputKind::pointerMotion, wl_fixed_to_double(x), wl_fixed_to_double(y)});
     }
-    static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
-                              std::uint32_t, std::uint32_t state) {
+    static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
+                              std::uint32_t state) {
         static_cast<Host*>(data)->input({state == WL_POINTER_BUTTON_STATE_PRESSED
                                              ? InputKind::buttonPress
                                              : InputKind::buttonRelease});
@@ -224,8 +223,8 @@ class Host {
 };
 
 const wl_registry_listener Host::registryListener = {global, globalRemove};
-const wl_output_listener Host::outputListener = {nothing, outputMode, outputDone,
-                                                 outputScale, nothing, nothing};
+const wl_output_listener Host::outputListener = {nothing,     outputMode, outputDone,
+                                                 outputScale, nothing,    nothing};
 const zwlr_layer_surface_v1_listener Host::layerListener = {layerConfigure, layerClosed};
 const xdg_wm_base_listener Host::wmBaseListener = {ping};
 const xdg_surface_listener Host::xdgSurfaceListener = {xdgConfigure};
@@ -234,7 +233,7 @@ const xdg_toplevel_listener Host::toplevelListener = {toplevelConfigure, topleve
 const wl_surface_listener Host::surfaceListener = {surfaceEnter, surfaceLeave};
 const wl_callback_listener Host::frameListener = {frameDone};
 const wl_seat_listener Host::seatListener = {seatCapabilities, nothing};
-const wl_keyboard_listener Host::keyboardListener = {keymap, nothing, keyboardLeave,
+const wl_keyboard_listener Host::keyboardListener = {keymap, nothing,   keyboardLeave,
                                                      key,    modifiers, nothing};
 const wl_pointer_listener Host::pointerListener = {
     pointerEnter, pointerLeave, pointerMotion, pointerButton, pointerAxis,
@@ -403,16 +402,17 @@ void Host::updateWindowScale() {
     for (wl_output* output : window->second->enteredOutputs)
         for (const auto& [name, s] : surfaces)
             if (s->output == output)
-                if (const OutputView* view = outputs.find(name)) scale = std::max(scale, view->scale);
+                if (const OutputView* view = outputs.find(name))
+                    scale = std::max(scale, view->scale);
     outputs.setScale(windowName, scale);
 }
 
 void Host::setSeatCapabilities(std::uint32_t capabilities) {
     const bool wantKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    const bool wantPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 &&
-                             options.role == WaylandRole::saver;
-    const bool wantTouch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 &&
-                           options.role == WaylandRole::saver;
+    const bool wantPointer =
+        (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && options.role == WaylandRole::saver;
+    const bool wantTouch =
+        (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && options.role == WaylandRole::saver;
     if (wantKeyboard && keyboardDevice == nullptr) {
         keyboardDevice = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(keyboardDevice, &keyboardListener, this);
