@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The saver under a headless sway with two outputs: a disc centred on each,
+# over a window that was there first; an output added later gets a disc too;
+# a key ends it with 0 within a second, nothing on stderr. A second run ends
+# by SIGTERM's default action. Without a display, and when sway goes away,
+# it ends with 1 and one line.
+set -euo pipefail
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
+wl_begin wayland-sway-saver
+
+# No display at all: one line, 1.
+rc=0
+env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$wl_stage" "$ORBIVANE_WAYLAND" 2>"$ov_dir/no-display.stderr" || rc=$?
+[ "$rc" -eq 1 ] || ov_fail "no display: exit code $rc, not 1"
+[ "$(wc -l <"$ov_dir/no-display.stderr")" -eq 1 ] ||
+    ov_fail "no display: said $(cat "$ov_dir/no-display.stderr")"
+ov_log "ok: no display: $(cat "$ov_dir/no-display.stderr")"
+
+wl_sway_start 2
+
+# A window first, which the saver must cover.
+weston-flower >"$ov_dir/flower.log" 2>&1 &
+ov_started_pids+=($!)
+wait_for 20 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"org.freedesktop.weston.flower\"'" ||
+    ov_fail "the window beneath never mapped"
+wl_shot HEADLESS-1 "$ov_dir/window.ppm"
+ov_expect "the window shows before the saver (lit $img_lit)" ov_awk "$img_lit > 0.9"
+
+wl_start
+wl_wait_disc HEADLESS-1 "$ov_dir/saver-1.ppm"
+wl_wait_disc HEADLESS-2 "$ov_dir/saver-2.ppm"
+ov_expect "the window beneath is covered (lit $img_lit)" ov_awk "$img_lit < 0.6"
+
+swaymsg create_output >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg create_output failed"
+wait_for 20 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-3" || ov_fail "no third output"
+wl_wait_disc HEADLESS-3 "$ov_dir/saver-3.ppm"
+wl_wait_disc HEADLESS-1 "$ov_dir/saver-1-again.ppm" 10
+
+# The pause lets it bind the keyboard that wtype's virtual keyboard brings.
+wtype -s 500 -k x 2>"$ov_dir/wtype.stderr" || ov_fail "wtype failed: $(cat "$ov_dir/wtype.stderr")"
+wl_expect_end 1 0 "a key"
+wl_expect_quiet "a key"
+wl_wait_no_disc HEADLESS-1 "$ov_dir/after-key.ppm" 10
+ov_log "ok: the disc is gone after the key"
+
+# SIGTERM: the default action, at once.
+wl_start
+wl_wait_disc HEADLESS-2 "$ov_dir/term.ppm"
+kill -TERM "$wl_pid"
+wl_expect_end 1 "signal 15" "SIGTERM"
+
+# Losing the compositor: 1 at once, one line.
+wl_start
+wl_wait_disc HEADLESS-1 "$ov_dir/lost.ppm"
+kill -KILL "$wl_sway_pid"
+wl_expect_end 1 1 "lost connection"
+grep -q "lost the connection" "$wl_stderr" || ov_fail "lost connection: said $(cat "$wl_stderr")"
+[ "$(wc -l <"$wl_stderr")" -eq 1 ] || ov_fail "lost connection: said $(cat "$wl_stderr")"
+ov_log "PASS sway saver"
