@@ -44,15 +44,17 @@ wait_for() {
 # outputs; sets XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for our clients.
 # WLR_BACKENDS and WLR_WL_OUTPUTS may be set to run it nested.
 wl_sway_start() {
-    local outputs=$1 runtime=$wl_stage/runtime-$RANDOM config=$wl_stage/sway.conf line
+    local outputs=$1 runtime=$wl_stage/runtime-$RANDOM line
+    local config=$runtime.conf
     shift
     mkdir -p "$runtime"
     chown $wl_nobody:$wl_nobody "$runtime"
     chmod 700 "$runtime"
     {
         echo "xwayland disable"
-        # Grey where nothing is drawn: lit everywhere, never a disc.
-        echo "output * bg #808080 solid_color"
+        # No swaybg, whose wallpaper would lie over a --background: where
+        # nothing is drawn sway shows its own grey, lit everywhere, never a disc.
+        echo "swaybg_command -"
         for line in "$@"; do echo "$line"; done
     } >"$config"
     chmod 644 "$config"

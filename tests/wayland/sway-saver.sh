@@ -19,18 +19,23 @@ ov_log "ok: no display: $(cat "$ov_dir/no-display.stderr")"
 
 wl_sway_start 2
 
-# A window first, which the saver must cover.
-weston-flower >"$ov_dir/flower.log" 2>&1 &
+# A window first, which the saver must cover: a red square on black.
+convert -size 64x64 xc:'#ff0000' "$wl_stage/red.png"
+weston-image "$wl_stage/red.png" >"$ov_dir/image.log" 2>&1 &
 ov_started_pids+=($!)
-wait_for 20 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"org.freedesktop.weston.flower\"'" ||
-    ov_fail "the window beneath never mapped"
-wl_shot HEADLESS-1 "$ov_dir/window.ppm"
-ov_expect "the window shows before the saver (lit $img_lit)" ov_awk "$img_lit > 0.9"
+start=$(ov_now)
+until wl_shot HEADLESS-1 "$ov_dir/window.ppm" &&
+    ov_awk "$(ov_colour_share "$ov_dir/window.ppm" 255,0,0) > 0.05"; do
+    ov_elapsed_below "$start" 20 || ov_fail "the window beneath never showed"
+    sleep 0.3
+done
+ov_log "ok: the window shows before the saver"
 
 wl_start
 wl_wait_disc HEADLESS-1 "$ov_dir/saver-1.ppm"
 wl_wait_disc HEADLESS-2 "$ov_dir/saver-2.ppm"
-ov_expect "the window beneath is covered (lit $img_lit)" ov_awk "$img_lit < 0.6"
+red=$(ov_colour_share "$ov_dir/saver-1.ppm" 255,0,0)
+ov_expect "the window beneath is covered (red $red)" ov_awk "$red == 0"
 
 swaymsg create_output >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg create_output failed"
 wait_for 20 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-3" || ov_fail "no third output"
