@@ -120,16 +120,6 @@ wl_wait_disc() {
     ov_log "ok: a centred disc on $output (${shot_w}x$shot_h, centre $img_cx, $img_cy; lit $img_lit)"
 }
 
-# wl_wait_no_disc OUTPUT FILE [SECONDS]: shots until one shows no disc.
-wl_wait_no_disc() {
-    local start
-    start=$(ov_now)
-    while ! wl_shot "$1" "$2" || ov_is_disc; do
-        ov_elapsed_below "$start" "${3:-30}" || ov_fail "the disc stays on $1"
-        sleep 0.3
-    done
-}
-
 # wl_expect_end SECONDS HOW WHAT: orbivane-wayland ended within SECONDS with
 # HOW, an exit code or "signal N".
 wl_expect_end() {

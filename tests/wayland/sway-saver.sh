@@ -46,8 +46,13 @@ wl_wait_disc HEADLESS-1 "$ov_dir/saver-1-again.ppm" 10
 wtype -s 500 -k x 2>"$ov_dir/wtype.stderr" || ov_fail "wtype failed: $(cat "$ov_dir/wtype.stderr")"
 wl_expect_end 1 0 "a key"
 wl_expect_quiet "a key"
-wl_wait_no_disc HEADLESS-1 "$ov_dir/after-key.ppm" 10
-ov_log "ok: the disc is gone after the key"
+start=$(ov_now)
+until wl_shot HEADLESS-1 "$ov_dir/after-key.ppm" &&
+    ov_awk "$(ov_colour_share "$ov_dir/after-key.ppm" 255,0,0) > 0.05"; do
+    ov_elapsed_below "$start" 10 || ov_fail "the window does not show again after the key"
+    sleep 0.3
+done
+ov_log "ok: the window shows again after the key"
 
 # SIGTERM: the default action, at once.
 wl_start
