@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# --window under a headless sway: an xdg-shell window with the disc; the
+# view keys turn the view (Up held tilts the disc, Delete brings the start
+# view back); q, Escape and the close request each end it with 0.
+set -euo pipefail
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
+wl_begin wayland-sway-window
+wl_sway_start 1 "default_border none"
+
+# wl_window_start: the window, mapped, with the disc.
+wl_window_start() {
+    wl_start --window "$@"
+    wait_for 20 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"orbivane\"'" ||
+        ov_fail "no orbivane window"
+    wl_wait_disc HEADLESS-1 "$ov_dir/window.ppm"
+}
+
+wl_window_start
+span=$img_spany
+# The disc seen from 50 degrees above its plane; Up held 1.5 s turns it by
+# 45 degrees, nearly edge on, so it spans far fewer rows.
+wtype -s 500 -P Up -s 1500 -p Up 2>"$ov_dir/wtype.stderr" || ov_fail "wtype: $(cat "$ov_dir/wtype.stderr")"
+wl_shot HEADLESS-1 "$ov_dir/turned.ppm"
+turned=$img_spany
+ov_expect "Up turns the view (rows spanned $span, then $turned)" ov_awk "$turned < $span * 0.7"
+wtype -s 500 -k Delete 2>"$ov_dir/wtype.stderr" || ov_fail "wtype: $(cat "$ov_dir/wtype.stderr")"
+start=$(ov_now)
+# The disc turns meanwhile, so its span is not the first one again; but it
+# is far from edge on.
+until wl_shot HEADLESS-1 "$ov_dir/start-view.ppm" && ov_awk "$img_spany > $turned * 2.5"; do
+    ov_elapsed_below "$start" 10 || ov_fail "Delete: no start view (rows spanned $img_spany, turned $turned)"
+    sleep 0.2
+done
+ov_log "ok: Delete brings the start view back (rows spanned $img_spany)"
+wtype -s 500 -k q 2>"$ov_dir/wtype.stderr" || ov_fail "wtype: $(cat "$ov_dir/wtype.stderr")"
+wl_expect_end 1 0 "q"
+wl_expect_quiet "q"
+
+wl_window_start
+wtype -s 500 -k Escape 2>"$ov_dir/wtype.stderr" || ov_fail "wtype: $(cat "$ov_dir/wtype.stderr")"
+wl_expect_end 1 0 "Escape"
+wl_expect_quiet "Escape"
+
+wl_window_start
+swaymsg '[app_id="orbivane"] kill' >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg kill failed"
+wl_expect_end 1 0 "the close request"
+wl_expect_quiet "the close request"
+ov_log "PASS sway window"
