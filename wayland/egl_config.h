@@ -11,7 +11,9 @@ struct ConfigBits {
 };
 
 // The config to draw with: 8-8-8 exactly (Mesa lists 10-10-10 first), one
-// without alpha before one with, else the first in the list's order; -1 when
-// there is none. On one with alpha the host keeps alpha at 1, since a
-// compositor shows through wherever alpha is below 1.
+// with 8 alpha bits before one without, else the first in the list's order;
+// -1 when there is none. Without alpha bits the buffer's fourth byte still
+// goes to the compositor, holding whatever blending left there, and screenshot
+// tools (weston's) read it as alpha; with them the host keeps alpha at 1, so
+// every byte is defined, and marks the surface opaque.
 int chooseConfig(const std::vector<ConfigBits>& configs);

@@ -8,6 +8,7 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -102,6 +103,7 @@ class Host {
 
   private:
     bool connect();
+    void markOpaque(wl_surface* surface);
     void makeSurface(Surface& s);
     void makeWindow();
     void dropSurface(std::uint32_t name);
@@ -457,11 +459,20 @@ bool Host::connect() {
     return true;
 }
 
+// Alpha stays at 1 everywhere: the compositor need not blend what lies beneath.
+void Host::markOpaque(wl_surface* surface) {
+    wl_region* everything = wl_compositor_create_region(compositor);
+    wl_region_add(everything, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_set_opaque_region(surface, everything);
+    wl_region_destroy(everything);
+}
+
 // One surface on the output: a layer surface anchored to every edge, or,
 // without layer-shell, a toplevel fullscreen on it.
 void Host::makeSurface(Surface& s) {
     if (options.role == WaylandRole::window || s.surface != nullptr) return;
     s.surface = wl_compositor_create_surface(compositor);
+    markOpaque(s.surface);
     const bool saver = options.role == WaylandRole::saver;
     if (!saver) {
         // Clicks and touches go through to what lies beneath.
@@ -504,6 +515,7 @@ void Host::makeWindow() {
     surfaces[windowName] = std::move(made);
     outputs.add(windowName);
     s.surface = wl_compositor_create_surface(compositor);
+    markOpaque(s.surface);
     wl_surface_add_listener(s.surface, &surfaceListener, &s);
     s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
     xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);

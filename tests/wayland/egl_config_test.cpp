@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(EglConfig, ExactlyEightBitsAColourWithoutAlphaFirst) {
+TEST(EglConfig, ExactlyEightBitsAColourWithAlphaFirst) {
     struct Case {
         const char* what;
         std::vector<ConfigBits> configs;
@@ -12,10 +12,10 @@ TEST(EglConfig, ExactlyEightBitsAColourWithoutAlphaFirst) {
     };
     const Case cases[] = {
         {"Mesa's order: 10-10-10 first",
-         {{10, 10, 10, 2}, {10, 10, 10, 0}, {8, 8, 8, 8}, {8, 8, 8, 0}},
+         {{10, 10, 10, 2}, {10, 10, 10, 0}, {8, 8, 8, 0}, {8, 8, 8, 8}},
          3},
-        {"only with alpha", {{10, 10, 10, 2}, {8, 8, 8, 8}, {5, 6, 5, 0}}, 1},
-        {"the first of equals", {{8, 8, 8, 0}, {8, 8, 8, 0}}, 0},
+        {"only without alpha", {{10, 10, 10, 2}, {8, 8, 8, 0}, {5, 6, 5, 0}}, 1},
+        {"the first of equals", {{8, 8, 8, 8}, {8, 8, 8, 8}}, 0},
         {"none of 8-8-8", {{10, 10, 10, 2}, {5, 6, 5, 0}, {8, 8, 10, 0}}, -1},
         {"no configs at all", {}, -1},
     };
