@@ -23,8 +23,9 @@ unsigned char& heldFlag(ViewKey key) {
         case ViewKey::plus:
             return heldKeys.plus;
         case ViewKey::enter:
-            break;
+            return heldKeys.enter;
     }
+    // Not reached: the switch names every key.
     return heldKeys.enter;
 }
 

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/host_state.h"
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/scene_input.h"
 #include "render/screen_layout.h"
 #include "tests/gl/recording_gl.h"
-#include "tests/win32/win32_script.h"
+#include "tests/host_services/recording_host.h"
 
 namespace {
 
@@ -55,12 +54,11 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         glrec::reset();
-        win32script::reset();
+        hostrec::reset();
         heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
         viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
         viewDistance = startDistance;
         regenElapsed = 0.0f;
-        windowDC = nullptr;
         theCloud.radius = -1.0f;  // marks "not regenerated"
         theScreenLayout = ScreenLayout();
     }
@@ -245,9 +243,8 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
 
     viewAngles = Vector3(12.5f, -30.0f, 7.0f);
     viewDistance = 80.0f;
-    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
     glrec::clear();
-    win32script::clearCalls();
+    hostrec::clearCalls();
     renderFrame();
     const Texts frame = glrec::texts();
     ASSERT_EQ(glrec::draws().size(), 1u);
@@ -279,7 +276,7 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     expected.insert(expected.end(), particles.begin(), particles.end());
     expected.push_back("glFinish()");
     EXPECT_EQ(frame, expected);
-    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
 }
@@ -313,14 +310,14 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
         const Snapshot before = snapshot(theCloud);
 
         glrec::clear();
-        win32script::clearCalls();
+        hostrec::clearCalls();
         drawSceneView(w, h);
         Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
         expected.insert(expected.end(), fit.begin(), fit.end());
         expected.insert(expected.end(), view.begin(), view.end());
         // No glFinish and no present: the host presents its surface.
         EXPECT_EQ(glrec::texts(), expected);
-        EXPECT_TRUE(win32script::calls().empty());
+        EXPECT_TRUE(hostrec::calls().empty());
         EXPECT_EQ(snapshot(theCloud), before);
         EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
         EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
@@ -371,7 +368,6 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theCamera.setViewMode(5);
     randomSeed(7);
     theCloud.generate(50.0f, 0.005f, 0.005f, 20);
-    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
     // What one view draws, at the start view.
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
@@ -394,7 +390,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theScreenLayout.views[0] = ScreenRect{1024, 0, 800, 600};
     theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
     glrec::clear();
-    win32script::clearCalls();
+    hostrec::clearCalls();
     renderFrame();
 
     Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
@@ -410,7 +406,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     expected.push_back("glFinish()");
     EXPECT_EQ(glrec::texts(), expected);
     // One present, and the disc drawn twice without moving on.
-    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
     EXPECT_EQ(snapshot(theCloud), before);
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
