@@ -15,11 +15,15 @@
 #include <vector>
 
 #include "core/frame_timer.h"
+#include "core/host_services.h"
+#include "host/fps_counter.h"
 #include "host/frame_pacing.h"
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
+#include "host/text_overlay.h"
 #include "render/scene.h"
 #include "wayland/egl_context.h"
+#include "wayland/fps_font.h"
 #include "wayland/keyboard.h"
 #include "wayland/output_set.h"
 #include "wayland/saver_ending.h"
@@ -94,6 +98,8 @@ struct Surface {
     int eglHeight = 0;
     int bufferScale = 1;
     wl_callback* frame = nullptr;
+    // -fps: the rate of the frames this surface presents.
+    FpsCounter fps;
 };
 
 class Host {
@@ -212,6 +218,8 @@ class Host {
     // Surfaces are made once the globals are all known.
     bool started = false;
     bool sceneReady = false;
+    bool showFps = false;
+    FpsFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;
@@ -557,6 +565,7 @@ bool Host::startScene() {
         if (!present(s, view)) return false;
         initScene(view.bufferWidth(), view.bufferHeight());
         if (egl.keepsAlpha()) opaqueAlphaSetUp();
+        showFps = options.common.fps && loadFpsFont(fpsFont);
         sceneReady = true;
         return true;
     }
@@ -598,6 +607,11 @@ void Host::drawDue() {
         }
         if (egl.keepsAlpha()) opaqueAlphaBeforeFrame();
         drawSceneView(view.bufferWidth(), view.bufferHeight());
+        if (showFps) {
+            s.fps.frameAt(hostMilliseconds());
+            drawOverlayText(fpsFont.listBase, s.fps.text(), view.bufferWidth(), view.bufferHeight(),
+                            fpsFont.baseline);
+        }
         s.frame = wl_surface_frame(s.surface);
         wl_callback_add_listener(s.frame, &frameListener, &s);
         egl.swap(s.eglSurface);

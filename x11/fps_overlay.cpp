@@ -4,7 +4,7 @@
 
 #include "core/host_services.h"
 #include "host/fps_counter.h"
-#include "x11/text_overlay.h"
+#include "host/text_overlay.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --window under a headless sway: an xdg-shell window with the disc; the
 # view keys turn the view (Up held tilts the disc, Delete brings the start
-# view back); q, Escape and the close request each end it with 0.
+# view back); q, Escape and the close request each end it with 0; -fps
+# shows the frame rate in the corner.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
@@ -46,4 +47,19 @@ wl_window_start
 swaymsg '[app_id="orbivane"] kill' >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg kill failed"
 wl_expect_end 1 0 "the close request"
 wl_expect_quiet "the close request"
+# -fps: the frame rate in the bottom-left corner, which the disc leaves dark.
+corner=(0 $((720 - 24)) 120 24)
+ov_measure "$ov_dir/window.ppm" "${corner[@]}"
+ov_expect "fps: the corner is dark without -fps (lit $img_lit)" ov_awk "$img_lit == 0"
+wl_window_start -fps
+start=$(ov_now)
+until wl_shot HEADLESS-1 "$ov_dir/fps.ppm" && ov_measure "$ov_dir/fps.ppm" "${corner[@]}" &&
+    ov_awk "$img_lit > 0.02"; do
+    ov_elapsed_below "$start" 10 || ov_fail "fps: no frame rate in the corner (lit $img_lit)"
+    sleep 0.3
+done
+ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
+kill -TERM "$wl_pid"
+wl_expect_end 1 "signal 15" "-fps: SIGTERM"
+wl_expect_quiet "-fps"
 ov_log "PASS sway window"

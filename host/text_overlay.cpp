@@ -1,4 +1,4 @@
-#include "x11/text_overlay.h"
+#include "host/text_overlay.h"
 
 #include <GL/gl.h>
 
