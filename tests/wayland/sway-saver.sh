@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The saver under a headless sway with two outputs: a disc centred on each,
-# over a window that was there first; an output added later gets a disc too;
-# a key ends it with 0 within a second, nothing on stderr. A second run ends
-# by SIGTERM's default action. Without a display, and when sway goes away,
-# it ends with 1 and one line.
+# The saver under a headless sway with two outputs, one of them HiDPI: a
+# disc centred on each, over a window that was there first; an output added
+# later gets a disc too; a key ends it with 0 within a second, nothing on
+# stderr. A second run ends by SIGTERM's default action, having drawn the
+# HiDPI output in its device pixels. Without a display, and when sway goes
+# away, it ends with 1 and one line.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
@@ -17,7 +18,8 @@ env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$wl_stage" "$ORBIVANE_WAYLAND" 2>"$ov_di
     ov_fail "no display: said $(cat "$ov_dir/no-display.stderr")"
 ov_log "ok: no display: $(cat "$ov_dir/no-display.stderr")"
 
-wl_sway_start 2
+# The second output is HiDPI: 640x360 logical pixels at scale 2.
+wl_sway_start 2 "output HEADLESS-2 scale 2"
 
 # A window first, which the saver must cover: a red square on black.
 convert -size 64x64 xc:'#ff0000' "$wl_stage/red.png"
@@ -54,11 +56,17 @@ until wl_shot HEADLESS-1 "$ov_dir/after-key.ppm" &&
 done
 ov_log "ok: the window shows again after the key"
 
-# SIGTERM: the default action, at once.
-wl_start
+# SIGTERM: the default action, at once. This run logs its requests: the
+# HiDPI output's surface has buffer scale 2 and buffers of its device pixels.
+WAYLAND_DEBUG=1 wl_start
 wl_wait_disc HEADLESS-2 "$ov_dir/term.ppm"
+ov_expect "the HiDPI output's shot is in device pixels (${shot_w}x$shot_h)" [ "$shot_w" = 1280 ]
 kill -TERM "$wl_pid"
 wl_expect_end 1 "signal 15" "SIGTERM"
+grep -q 'set_buffer_scale(2)' "$wl_stderr" || ov_fail "no surface got buffer scale 2"
+! grep -q 'create_buffer(.*, 640, 360,' "$wl_stderr" || ov_fail "a buffer of 640x360 logical pixels"
+grep -q 'create_buffer(.*, 1280, 720,' "$wl_stderr" || ov_fail "no buffer of 1280x720"
+ov_log "ok: the HiDPI output draws at scale 2 in 1280x720"
 
 # Losing the compositor: 1 at once, one line.
 wl_start
