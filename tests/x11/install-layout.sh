@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install and the .deb lay orbivane out as the daemon's own modules:
 # the program in libexec/xscreensaver, its settings in
-# share/xscreensaver/config, a section-6 manual page.
+# share/xscreensaver/config, a section-6 manual page; and orbivane-wayland,
+# a program of its own, in bin with its manual page.
 # Usage: install-layout.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -13,7 +14,8 @@ fail() {
     exit 1
 }
 
-files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6)
+files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6
+       bin/orbivane-wayland share/man/man6/orbivane-wayland.6)
 
 # The product links no test stand-in: nothing of the Win32 substitute or the recording GL.
 stand_ins=$(nm -C "$build/x11/orbivane" | grep -E 'win32script|glrec::| SwapBuffers$| timeGetTime$' || true)
@@ -24,6 +26,7 @@ for f in "${files[@]}"; do
     [ -f "$work/prefix/$f" ] || fail "cmake --install put no $f"
 done
 [ -x "$work/prefix/libexec/xscreensaver/orbivane" ] || fail "the installed orbivane is not executable"
+[ -x "$work/prefix/bin/orbivane-wayland" ] || fail "the installed orbivane-wayland is not executable"
 # Nothing else is installed.
 count=$(find "$work/prefix" -type f | wc -l)
 [ "$count" -eq "${#files[@]}" ] || fail "cmake --install put $count files: $(find "$work/prefix" -type f)"
@@ -43,6 +46,8 @@ assert root.find("boolean").get("arg-set") == "--fps"
 assert len(root.find("_description").text.split()) > 20
 PY
 man -l "$work/prefix/share/man/man6/orbivane.6" 2>&1 | grep -q "^ORBIVANE(6)" || fail "the manual page does not render"
+man -l "$work/prefix/share/man/man6/orbivane-wayland.6" 2>&1 | grep -q "^ORBIVANE-WAYLAND(6)" ||
+    fail "orbivane-wayland's manual page does not render"
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$work/cpack.log")"
 deb=$(ls "$work"/deb/orbivane_*.deb)
@@ -52,4 +57,7 @@ for f in "${files[@]}"; do
 done
 dpkg-deb -f "$deb" Package Depends Recommends | tee "$work/control.txt"
 dpkg-deb -f "$deb" Depends | grep -q libx11 || fail "the .deb does not depend on libX11"
+for lib in libwayland-client0 libwayland-egl1 libegl1 libxkbcommon0; do
+    dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "the .deb does not depend on $lib"
+done
 echo "ok: $deb"
