@@ -1,7 +1,9 @@
-// Preloaded into orbivane by bench/x11-measure: counts the buffer swaps, the
-// time between them and the time the loop sleeps on the X connection, in a
-// small file the script reads while it runs (the program ends by SIGTERM, so
+// Preloaded into orbivane by bench/x11-measure and into orbivane-wayland by
+// bench/wayland-measure: counts the buffer swaps (GLX's or EGL's), the time
+// between them and the time the loop sleeps on its connection, in a small
+// file the script reads while it runs (the program ends by SIGTERM, so
 // nothing is written at exit). The file is named by $ORBIVANE_SWAP_COUNTER.
+#include <EGL/egl.h>
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -43,12 +45,7 @@ std::uint64_t nowNs() {
            static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-}  // namespace
-
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
-    using Swap = void (*)(Display*, GLXDrawable);
-    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    real(display, drawable);
+void countSwap() {
     if (Counts* c = counts()) {
         const std::uint64_t now = nowNs();
         if (c->swaps > 0 && now - c->lastNs > c->longestGapNs) c->longestGapNs = now - c->lastNs;
@@ -57,8 +54,27 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     }
 }
 
-// The loop's wait for the next frame is the only poll with a timeout: Xlib and
-// xcb wait for replies with none (-1), and that time belongs to the frame.
+}  // namespace
+
+extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+    using Swap = void (*)(Display*, GLXDrawable);
+    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    real(display, drawable);
+    countSwap();
+}
+
+// Every output's swaps together: with one output, its frames.
+extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
+    using Swap = EGLBoolean (*)(EGLDisplay, EGLSurface);
+    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "eglSwapBuffers"));
+    const EGLBoolean swapped = real(display, surface);
+    countSwap();
+    return swapped;
+}
+
+// The loop's wait for the next frame is the only poll with a timeout: Xlib,
+// xcb and Mesa's Wayland platform wait for replies with none (-1), and that
+// time belongs to the frame.
 extern "C" int poll(pollfd* fds, nfds_t count, int timeoutMs) {
     using Poll = int (*)(pollfd*, nfds_t, int);
     static const Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
