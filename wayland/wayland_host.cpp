@@ -112,6 +112,7 @@ class Host {
     void markOpaque(wl_surface* surface);
     void makeSurface(Surface& s);
     void makeWindow();
+    void makeToplevel(Surface& s);
     void dropSurface(std::uint32_t name);
     void drawDue();
     bool startScene();
@@ -127,6 +128,10 @@ class Host {
     void releaseHeldKeys();
     void updateWindowScale();
     void setSeatCapabilities(std::uint32_t capabilities);
+    template <class Device, class Listener>
+    void follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
+                int (*listen)(Device*, const Listener*, void*), const Listener& listener,
+                void (*destroy)(Device*));
 
     // Listeners.
     static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -423,27 +428,27 @@ void Host::setSeatCapabilities(std::uint32_t capabilities) {
         (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && options.role == WaylandRole::saver;
     const bool wantTouch =
         (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && options.role == WaylandRole::saver;
-    if (wantKeyboard && keyboardDevice == nullptr) {
-        keyboardDevice = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(keyboardDevice, &keyboardListener, this);
-    } else if (!wantKeyboard && keyboardDevice != nullptr) {
-        releaseHeldKeys();
-        wl_keyboard_destroy(keyboardDevice);
-        keyboardDevice = nullptr;
-    }
-    if (wantPointer && pointer == nullptr) {
-        pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(pointer, &pointerListener, this);
-    } else if (!wantPointer && pointer != nullptr) {
-        wl_pointer_destroy(pointer);
-        pointer = nullptr;
-    }
-    if (wantTouch && touch == nullptr) {
-        touch = wl_seat_get_touch(seat);
-        wl_touch_add_listener(touch, &touchListener, this);
-    } else if (!wantTouch && touch != nullptr) {
-        wl_touch_destroy(touch);
-        touch = nullptr;
+    if (!wantKeyboard) releaseHeldKeys();
+    follow(wantKeyboard, keyboardDevice, wl_seat_get_keyboard, wl_keyboard_add_listener,
+           keyboardListener, wl_keyboard_destroy);
+    follow(wantPointer, pointer, wl_seat_get_pointer, wl_pointer_add_listener, pointerListener,
+           wl_pointer_destroy);
+    follow(wantTouch, touch, wl_seat_get_touch, wl_touch_add_listener, touchListener,
+           wl_touch_destroy);
+}
+
+// Gets one of the seat's devices when it is wanted and not held, and lets it
+// go when it is held and no longer wanted.
+template <class Device, class Listener>
+void Host::follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
+                  int (*listen)(Device*, const Listener*, void*), const Listener& listener,
+                  void (*destroy)(Device*)) {
+    if (wanted && device == nullptr) {
+        device = get(seat);
+        listen(device, &listener, this);
+    } else if (!wanted && device != nullptr) {
+        destroy(device);
+        device = nullptr;
     }
 }
 
@@ -504,15 +509,19 @@ void Host::makeSurface(Surface& s) {
             s.layer, saver ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                            : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     } else {
-        s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
-        xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
-        s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
-        xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
-        xdg_toplevel_set_title(s.toplevel, "Orbivane");
-        xdg_toplevel_set_app_id(s.toplevel, "orbivane");
+        makeToplevel(s);
         xdg_toplevel_set_fullscreen(s.toplevel, s.output);
     }
     wl_surface_commit(s.surface);
+}
+
+void Host::makeToplevel(Surface& s) {
+    s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
+    xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
+    s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
+    xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
+    xdg_toplevel_set_title(s.toplevel, "Orbivane");
+    xdg_toplevel_set_app_id(s.toplevel, "orbivane");
 }
 
 void Host::makeWindow() {
@@ -525,12 +534,7 @@ void Host::makeWindow() {
     s.surface = wl_compositor_create_surface(compositor);
     markOpaque(s.surface);
     wl_surface_add_listener(s.surface, &surfaceListener, &s);
-    s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, s.surface);
-    xdg_surface_add_listener(s.xdgSurface, &xdgSurfaceListener, &s);
-    s.toplevel = xdg_surface_get_toplevel(s.xdgSurface);
-    xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
-    xdg_toplevel_set_title(s.toplevel, "Orbivane");
-    xdg_toplevel_set_app_id(s.toplevel, "orbivane");
+    makeToplevel(s);
     wl_surface_commit(s.surface);
 }
 

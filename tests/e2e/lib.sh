@@ -47,6 +47,18 @@ ov_elapsed_below() {
     awk -v start="$1" -v limit="$2" -v now="$(ov_now)" 'BEGIN { exit !(now - start < limit) }'
 }
 
+# ov_wait_for SECONDS COMMAND...: until the command succeeds; false when it
+# has not within SECONDS.
+ov_wait_for() {
+    local seconds=$1 start
+    shift
+    start=$(ov_now)
+    until "$@"; do
+        ov_elapsed_below "$start" "$seconds" || return 1
+        sleep 0.2
+    done
+}
+
 # Template prefix, made once and shared; each run copies it. Creating one
 # takes 10-30 s, copying it under a second. It is made again when Wine's
 # version changes.

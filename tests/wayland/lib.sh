@@ -29,17 +29,6 @@ wl_cleanup() {
     return "$status"
 }
 
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-    local seconds=$1 start
-    shift
-    start=$(ov_now)
-    until "$@"; do
-        ov_elapsed_below "$start" "$seconds" || return 1
-        sleep 0.2
-    done
-}
-
 # wl_sway_start OUTPUTS [CONFIG_LINE...]: a headless sway with that many
 # outputs; sets XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for our clients.
 # WLR_BACKENDS and WLR_WL_OUTPUTS may be set to run it nested.
@@ -68,7 +57,7 @@ wl_sway_start() {
     ov_started_pids+=("$wl_sway_pid")
     export XDG_RUNTIME_DIR=$runtime
     export SWAYSOCK=$runtime/sway-ipc.$wl_nobody.$wl_sway_pid.sock
-    wait_for 30 wl_sway_ready || ov_fail "sway did not start: $(tail -5 "$ov_dir"/sway.*.log)"
+    ov_wait_for 30 wl_sway_ready || ov_fail "sway did not start: $(tail -5 "$ov_dir"/sway.*.log)"
     WAYLAND_DISPLAY=$(cd "$runtime" && ls wayland-[0-9] | head -n 1)
     export WAYLAND_DISPLAY
     ov_log "sway (pid $wl_sway_pid) on $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY with $outputs outputs"

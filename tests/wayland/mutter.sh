@@ -12,7 +12,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
     --wayland-display=orbivane-mutter >"$ov_dir/mutter.log" 2>&1 &
 ov_started_pids+=($!)
-wait_for 60 test -S "$XDG_RUNTIME_DIR/orbivane-mutter" ||
+ov_wait_for 60 test -S "$XDG_RUNTIME_DIR/orbivane-mutter" ||
     ov_fail "mutter did not start: $(tail -5 "$ov_dir/mutter.log")"
 export WAYLAND_DISPLAY=orbivane-mutter
 ov_log "mutter on $WAYLAND_DISPLAY"

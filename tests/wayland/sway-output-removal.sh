@@ -13,7 +13,7 @@ outer_runtime=$XDG_RUNTIME_DIR
 outer_display=$WAYLAND_DISPLAY
 outer_sock=$SWAYSOCK
 WLR_BACKENDS=wayland WLR_WL_OUTPUTS=2 WAYLAND_DISPLAY=$outer_runtime/$outer_display wl_sway_start 0
-wait_for 20 sh -c '[ "$(swaymsg -t get_outputs | grep -c "\"name\": \"WL-")" -eq 2 ]' ||
+ov_wait_for 20 sh -c '[ "$(swaymsg -t get_outputs | grep -c "\"name\": \"WL-")" -eq 2 ]' ||
     ov_fail "the nested sway has not two outputs"
 
 wl_start
@@ -22,7 +22,7 @@ wl_wait_disc WL-2 "$ov_dir/before-2.ppm"
 
 SWAYSOCK=$outer_sock swaymsg '[title="wlroots - WL-1"] kill' >>"$ov_dir/swaymsg.log" 2>&1 ||
     ov_fail "could not close the nested sway's WL-1"
-wait_for 20 sh -c '! swaymsg -t get_outputs | grep -q "\"name\": \"WL-1\""' ||
+ov_wait_for 20 sh -c '! swaymsg -t get_outputs | grep -q "\"name\": \"WL-1\""' ||
     ov_fail "WL-1 is still there"
 ov_log "ok: WL-1 is gone: $(wl_outputs | tr '\n' ' ')"
 

@@ -40,7 +40,7 @@ red=$(ov_colour_share "$ov_dir/saver-1.ppm" 255,0,0)
 ov_expect "the window beneath is covered (red $red)" ov_awk "$red == 0"
 
 swaymsg create_output >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg create_output failed"
-wait_for 20 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-3" || ov_fail "no third output"
+ov_wait_for 20 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-3" || ov_fail "no third output"
 wl_wait_disc HEADLESS-3 "$ov_dir/saver-3.ppm"
 wl_wait_disc HEADLESS-1 "$ov_dir/saver-1-again.ppm" 10
 

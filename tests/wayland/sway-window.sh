@@ -12,7 +12,7 @@ wl_sway_start 1 "default_border none"
 # wl_window_start: the window, mapped, with the disc.
 wl_window_start() {
     wl_start --window "$@"
-    wait_for 20 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"orbivane\"'" ||
+    ov_wait_for 20 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"orbivane\"'" ||
         ov_fail "no orbivane window"
     wl_wait_disc HEADLESS-1 "$ov_dir/window.ppm"
 }

@@ -31,7 +31,7 @@ saver_pid() {
     [ -n "$found" ] && echo "$found"
 }
 for round in 1 2; do
-    wait_for 30 saver_pid >/dev/null || ov_fail "round $round: swayidle started no saver"
+    ov_wait_for 30 saver_pid >/dev/null || ov_fail "round $round: swayidle started no saver"
     wl_pid=$(saver_pid | cut -d" " -f1)
     wl_stderr=/dev/null
     ov_log "round $round: swayidle started orbivane-wayland (pid $wl_pid)"

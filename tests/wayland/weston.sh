@@ -19,7 +19,7 @@ weston_start() {
     weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" --width=1280 \
         --height=720 "$@" >"$ov_dir/$socket.log" 2>&1 &
     ov_started_pids+=($!)
-    wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || ov_fail "weston did not start: $(tail -5 "$ov_dir/$socket.log")"
+    ov_wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket" || ov_fail "weston did not start: $(tail -5 "$ov_dir/$socket.log")"
     export WAYLAND_DISPLAY=$socket
     ov_log "weston on $socket $*"
 }

@@ -83,25 +83,15 @@ daemon_pid=$!
 ov_started_pids+=("$daemon_pid")
 ov_log "started the daemon (pid $daemon_pid), log $log"
 
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-    local seconds=$1 start
-    shift
-    start=$(ov_now)
-    until "$@"; do
-        ov_elapsed_below "$start" "$seconds" || return 1
-        sleep 0.2
-    done
-}
 orbivane_pids() { pgrep -u $nobody -x orbivane || true; }
 one_orbivane() { [ "$(orbivane_pids | wc -l)" -eq 1 ]; }
 no_orbivane() { [ -z "$(orbivane_pids)" ]; }
 logged_exit() { grep -q "child pid $1 (orbivane) exited normally" "$log"; }
 
-wait_for 20 daemon_command -version || ov_fail "the daemon does not answer: $(tail -5 "$log")"
+ov_wait_for 20 daemon_command -version || ov_fail "the daemon does not answer: $(tail -5 "$log")"
 
 daemon_command -activate || ov_fail "xscreensaver-command -activate failed"
-wait_for 20 one_orbivane || ov_fail "no orbivane after -activate: $(tail -5 "$log")"
+ov_wait_for 20 one_orbivane || ov_fail "no orbivane after -activate: $(tail -5 "$log")"
 first=$(orbivane_pids)
 ov_log "orbivane runs (pid $first)"
 ov_wait_disc "$ov_dir/activated.ppm" 30 || ov_fail "no disc after -activate (lit $img_lit)"
@@ -109,16 +99,16 @@ ov_log "ok: the disc is on the screen (centre $img_cx, $img_cy)"
 ov_expect "the disc is centred" ov_awk "($img_cx - 640)^2 < 100^2 && ($img_cy - 360)^2 < 80^2"
 
 daemon_command -cycle || ov_fail "xscreensaver-command -cycle failed"
-wait_for 20 logged_exit "$first" || ov_fail "the daemon did not log orbivane's end: $(grep orbivane "$log")"
+ov_wait_for 20 logged_exit "$first" || ov_fail "the daemon did not log orbivane's end: $(grep orbivane "$log")"
 ov_log "ok: $(grep "child pid $first (orbivane)" "$log")"
-wait_for 20 one_orbivane || ov_fail "no fresh orbivane after -cycle"
+ov_wait_for 20 one_orbivane || ov_fail "no fresh orbivane after -cycle"
 second=$(orbivane_pids)
 [ "$second" != "$first" ] || ov_fail "orbivane $first still runs after -cycle"
 ov_wait_disc "$ov_dir/cycled.ppm" 30 || ov_fail "no disc from the fresh orbivane"
 ov_log "ok: a fresh orbivane (pid $second) draws the disc"
 
 daemon_command -deactivate || ov_fail "xscreensaver-command -deactivate failed"
-wait_for 10 no_orbivane || ov_fail "orbivane still runs after -deactivate"
+ov_wait_for 10 no_orbivane || ov_fail "orbivane still runs after -deactivate"
 ov_log "ok: orbivane is gone after -deactivate"
 daemon_command -exit || true
 
