@@ -675,8 +675,15 @@ int Host::run() {
     }
 
     while (!surfaces.empty()) dropSurface(surfaces.begin()->first);
-    setSeatCapabilities(0);
+    if (seat != nullptr) {
+        setSeatCapabilities(0);
+        wl_seat_destroy(seat);
+    }
     egl.close();
+    if (layerShell != nullptr) zwlr_layer_shell_v1_destroy(layerShell);
+    if (wmBase != nullptr) xdg_wm_base_destroy(wmBase);
+    wl_compositor_destroy(compositor);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return exitCode;
 }
