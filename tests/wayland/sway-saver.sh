@@ -4,11 +4,20 @@
 # later gets a disc too; a key ends it with 0 within a second, nothing on
 # stderr. A second run ends by SIGTERM's default action, having drawn the
 # HiDPI output in its device pixels. Without a display, and when sway goes
-# away, it ends with 1 and one line.
+# away, it ends with 1 and one line; -help and a bad option as usual.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 wl_begin wayland-sway-saver
+
+# -help: the usage, 0; a bad option: why, the usage, 1.
+"$ORBIVANE_WAYLAND" -help >"$ov_dir/help.stdout" || ov_fail "-help did not end with 0"
+grep -q "^usage: orbivane-wayland " "$ov_dir/help.stdout" || ov_fail "-help said $(cat "$ov_dir/help.stdout")"
+rc=0
+"$ORBIVANE_WAYLAND" --root 2>"$ov_dir/bad.stderr" || rc=$?
+[ "$rc" -eq 1 ] && [ "$(sed -n 1p "$ov_dir/bad.stderr")" = "orbivane-wayland: unknown option --root" ] &&
+    grep -q "^usage: " "$ov_dir/bad.stderr" || ov_fail "--root: exit code $rc, said $(cat "$ov_dir/bad.stderr")"
+ov_log "ok: -help and a bad option"
 
 # No display at all: one line, 1.
 rc=0

@@ -59,7 +59,9 @@ until wl_shot HEADLESS-1 "$ov_dir/fps.ppm" && ov_measure "$ov_dir/fps.ppm" "${co
     sleep 0.3
 done
 ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
-kill -TERM "$wl_pid"
-wl_expect_end 1 "signal 15" "-fps: SIGTERM"
+# SIGINT too ends it by its default action, though a script's background job
+# starts with it ignored.
+kill -INT "$wl_pid"
+wl_expect_end 1 "signal 2" "-fps: SIGINT"
 wl_expect_quiet "-fps"
 ov_log "PASS sway window"
