@@ -13,7 +13,6 @@
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
-#include "render/camera.h"
 #include "render/scene.h"
 #include "x11/fps_counter.h"
 #include "x11/frame_loop.h"
@@ -223,9 +222,7 @@ class XConnection {
             XNextEvent(display, &event);
             switch (classifyEvent(event, surface.drawn)) {
                 case XAction::resize:
-                    surface.drawn.width = event.xconfigure.width;
-                    surface.drawn.height = event.xconfigure.height;
-                    theCamera.setProjection(surface.drawn.width, surface.drawn.height);
+                    followResize(surface.drawn, event.xconfigure);
                     break;
                 case XAction::key:
                     if (applyKey(XLookupKeysym(&event.xkey, 0), event.type == KeyPress) ==
