@@ -240,6 +240,30 @@ TEST_F(SpriteDraw, NearAndFarPlanesCullByTheCentreAsGLCullsAPoint) {
     }
 }
 
+// The draw's two halves: build reads only the view it is given, and submit
+// draws what build left, under GL's view as read.
+TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
+    place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
+    cloud.sprites.setAtlas(7);
+    simpleView(768);
+    const SpriteView view = SpriteBatch::readView();
+    EXPECT_EQ(view.viewport[3], 768);
+    EXPECT_EQ(glrec::calls().size(), 6u) << "viewport, matrices, fog and its law";
+    glrec::clear();
+    SpriteView taller = view;
+    taller.viewport[3] = 1536;
+    ASSERT_EQ(cloud.sprites.build(cloud.particles, cloud.particleCount, taller), 16);
+    EXPECT_TRUE(glrec::calls().empty());
+    cloud.sprites.submit(16, view);
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
+    ASSERT_EQ(got.size(), 16u);
+    // The glow 2 x 13 x 2 px wide at 1536 lines: 52 of the view's 200 columns.
+    EXPECT_NEAR((got[5].position[0] - got[4].position[0]) * 200.0 / 2.0, 52.0, 1e-4);
+    EXPECT_TRUE(glrec::enabled(GL_FOG));
+    EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+}
+
 TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {
     place({{Vector3(10, 0, 0), Colour()}});
     EXPECT_EQ(cloud.sprites.room(), 1);

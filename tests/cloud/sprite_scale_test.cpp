@@ -23,11 +23,10 @@ TEST(SpriteScale, ASpriteIsDrawnNoSmallerThanAPixelAndKeepsItsLight) {
         float scale;
         float alpha;
     } cases[] = {
-        {25.0f, 1.0f, 1.0f, 1.0f},       {1.0f, 1.0f, 1.0f, 1.0f},
-        {25.0f, 2.8125f, 2.8125f, 1.0f}, {1.0f, 2.0f, 2.0f, 1.0f},
-        {25.0f, 0.5f, 0.5f, 1.0f},       {1.0f, 0.5f, 1.0f, 0.25f},
-        {25.0f, 0.04f, 0.04f, 1.0f},     {25.0f, 0.02f, 0.04f, 0.25f},
-        {1.0f, 0.1f, 1.0f, 0.01f},       {1.0f, 0.0f, 1.0f, 0.0f},
+        {25.0f, 1.0f, 1.0f, 1.0f},   {1.0f, 1.0f, 1.0f, 1.0f},     {25.0f, 2.8125f, 2.8125f, 1.0f},
+        {1.0f, 2.0f, 2.0f, 1.0f},    {25.0f, 0.5f, 0.5f, 1.0f},    {1.0f, 0.5f, 1.0f, 0.25f},
+        {25.0f, 0.04f, 0.04f, 1.0f}, {25.0f, 0.02f, 0.04f, 0.25f}, {1.0f, 0.1f, 1.0f, 0.01f},
+        {1.0f, 0.0f, 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "size " << c.size << " at k " << c.k);
