@@ -68,7 +68,7 @@ ov_expect "no root colour on the screen (share $root_share)" ov_awk "$root_share
 if [ "$case" = heights ]; then
     # One frame holds both views. Each view's sprites scale with its height,
     # so the primary reduced to the secondary's size is the same picture
-    # (before the scale: brightness 0.36, 24.7 levels apart).
+    # (with sprites fixed in pixels: brightness 0.36 to 0.41, 25 levels apart).
     compare=$(/usr/bin/python3 "$ov_e2e_dir/image.py" reduced "$shot" 0 0 1280 720 1280 0 640 360) ||
         ov_fail "could not compare the monitors"
     ratio=$(sed -n 's/^ratio=//p' <<<"$compare")
