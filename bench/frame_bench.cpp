@@ -15,10 +15,10 @@
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_batch.h"
 #include "core/random.h"
+#include "offscreen/context.h"
 #include "render/camera.h"
 #include "render/scene.h"
 #include "render/screen_layout.h"
-#include "tools/orbivane-snapshot/offscreen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "x11/x_events.h"
+#include "x11/events.h"
 
-#include "render/camera.h"
+#include "render/scene_input.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
 void followResize(DrawnWindow& drawn, const XConfigureEvent& event) {
     drawn.width = event.width;
     drawn.height = event.height;
-    theCamera.setProjection(drawn.width, drawn.height);
+    sceneViewResized(drawn.width, drawn.height);
 }
 
 XAction classifyError(const XErrorEvent& error, int glxErrorBase) {
