@@ -58,11 +58,11 @@ if ((failures)); then
 fi
 
 # The times are the commit's: every entry of the .deb's archives, every zip member
-# (DOS times count in two-second steps).
+# (DOS times count in two-second steps; zip rounds an odd second up).
 want=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 times=$(dpkg-deb --fsys-tarfile "${clones[0]}/$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
 [[ $times == "$want" ]] && echo "ok: the .deb's files dated $want" || fail "the .deb's files are dated $times, not $want"
-zip_want=$(TZ=UTC date -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
+zip_want=$(TZ=UTC date -d "@$(((epoch + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
 zip_times=$(TZ=UTC unzip -Z -T -s "${clones[0]}/$zip" | awk 'NF >= 8 && $1 ~ /^-/ {print $7}' | sort -u)
 [[ $zip_times == "$zip_want" ]] && echo "ok: the zip's members dated $zip_want" || fail "the zip's members are dated $zip_times, not $zip_want"
 echo "all checks passed: the packages of $commit are reproducible"
