@@ -11,17 +11,10 @@
 # is 1 when the project has the Wayland host, whose program the .deb must hold.
 set -uo pipefail
 deb=$1 version=$2 maintainer=$3 listed=$4 wayland=$5 source_dir=$6 work=$7
+source "$(dirname "$0")/checks.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-if [[ ! -f $deb ]]; then
-  echo "FAIL: $deb does not exist; make it first: scripts/package (scripts/test does)"
-  exit 1
-fi
-rm -rf "$work"
-mkdir -p "$work"
+[[ -f $deb ]] || stop "$deb does not exist; make it first: scripts/package (scripts/test does)"
+fresh_folder "$work"
 echo "size: $(stat -c %s "$deb") bytes ($deb)"
 
 # --- lintian ---------------------------------------------------------------
@@ -112,8 +105,4 @@ done < <(find "$work/root/usr/bin" "$work/root/usr/libexec" -type f 2>/dev/null 
 found=$(grep -rlF "$source_dir" "$work/root")
 [[ -z $found ]] && pass "no file names $source_dir" || fail "these name $source_dir: $found"
 
-if ((failures)); then
-  echo "$failures check(s) failed for $deb"
-  exit 1
-fi
-echo "all checks passed for $deb"
+verdict "$deb"

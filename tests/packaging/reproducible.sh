@@ -8,13 +8,9 @@
 # It packages the commit checked out in SOURCE_DIR, not uncommitted changes.
 set -uo pipefail
 src=$1 work=$2
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-rm -rf "$work"
-mkdir -p "$work"
-commit=$(git -C "$src" rev-parse HEAD) || fail "$src is not a git clone"
+source "$(dirname "$0")/checks.sh"
+fresh_folder "$work"
+commit=$(git -C "$src" rev-parse HEAD) || stop "$src is not a git clone"
 epoch=$(git -C "$src" log -1 --format=%ct "$commit")
 echo "commit $commit, committed at $epoch ($(date -u -d "@$epoch"))"
 
@@ -23,26 +19,21 @@ settings=("umask 022; export TZ=UTC" "umask 077; export TZ=Pacific/Kiritimati")
 for i in 0 1; do
   clone=${clones[$i]}
   git clone -q --no-checkout "$src" "$clone" && git -C "$clone" checkout -q --detach "$commit" \
-    || fail "cannot clone $src into $clone"
+    || stop "cannot clone $src into $clone"
   started=$(date +%s)
   (eval "${settings[$i]}" && cd "$clone" && env -u SOURCE_DATE_EPOCH scripts/package) >"$work/package-$i.log" 2>&1 \
-    || fail "scripts/package in $clone: $(tail -30 "$work/package-$i.log")"
+    || stop "scripts/package in $clone: $(tail -30 "$work/package-$i.log")"
   echo "packaged in $clone ($(cut -d';' -f1 <<<"${settings[$i]}")) in $(($(date +%s) - started)) s"
 done
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "${clones[0]}/build/package/linux/CPackConfig.cmake")
 deb=build/package/orbivane_${version}_amd64.deb
 zip=build/package/orbivane-${version}-windows.zip
-failures=0
 for f in "$deb" "$zip"; do
   a=${clones[0]}/$f b=${clones[1]}/$f
-  [[ -f $a && -f $b ]] || fail "no $f in both clones"
-  if cmp -s "$a" "$b"; then
-    echo "ok: $f identical in both clones ($(stat -c %s "$a") bytes, sha256 $(sha256sum <"$a" | cut -c1-16))"
-  else
-    echo "FAIL: $f differs between the clones"
-    failures=$((failures + 1))
-  fi
+  [[ -f $a && -f $b ]] || stop "no $f in both clones"
+  cmp -s "$a" "$b" && pass "$f identical in both clones ($(stat -c %s "$a") bytes, sha256 $(sha256sum <"$a" | cut -c1-16))" \
+    || fail "$f differs between the clones"
 done
 if ((failures)); then
   # Where they part: the .deb's members and files, the zip's members.
@@ -61,8 +52,8 @@ fi
 # (DOS times count in two-second steps; zip rounds an odd second up).
 want=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 times=$(dpkg-deb --fsys-tarfile "${clones[0]}/$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
-[[ $times == "$want" ]] && echo "ok: the .deb's files dated $want" || fail "the .deb's files are dated $times, not $want"
+[[ $times == "$want" ]] && pass "the .deb's files dated $want" || fail "the .deb's files are dated $times, not $want"
 zip_want=$(TZ=UTC date -d "@$(((epoch + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
 zip_times=$(TZ=UTC unzip -Z -T -s "${clones[0]}/$zip" | awk 'NF >= 8 && $1 ~ /^-/ {print $7}' | sort -u)
-[[ $zip_times == "$zip_want" ]] && echo "ok: the zip's members dated $zip_want" || fail "the zip's members are dated $zip_times, not $zip_want"
-echo "all checks passed: the packages of $commit are reproducible"
+[[ $zip_times == "$zip_want" ]] && pass "the zip's members dated $zip_want" || fail "the zip's members are dated $zip_times, not $zip_want"
+verdict "the packages of $commit"

@@ -5,17 +5,10 @@
 #   zip.sh ZIP VERSION WIN32_SCR WIN64_SCR SOURCE_DIR WORK_DIR
 set -uo pipefail
 zip=$1 version=$2 scr32=$3 scr64=$4 source_dir=$5 work=$6
+source "$(dirname "$0")/checks.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-if [[ ! -f $zip ]]; then
-  echo "FAIL: $zip does not exist; make it first: scripts/package (scripts/test does)"
-  exit 1
-fi
-rm -rf "$work"
-mkdir -p "$work"
+[[ -f $zip ]] || stop "$zip does not exist; make it first: scripts/package (scripts/test does)"
+fresh_folder "$work"
 echo "size: $(stat -c %s "$zip") bytes ($zip)"
 unzip -Z -l "$zip" | sed 's/^/listing: /'
 
@@ -55,8 +48,4 @@ done
 long=$(awk 'length > 76' <<<"$readme")
 [[ -z $long ]] && pass "README.txt lines fit a narrow Notepad" || fail "README.txt lines over 76 columns: $long"
 
-if ((failures)); then
-  echo "$failures check(s) failed for $zip"
-  exit 1
-fi
-echo "all checks passed for $zip"
+verdict "$zip"
