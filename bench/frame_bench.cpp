@@ -11,10 +11,10 @@
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "offscreen/context.h"
 #include "render/camera.h"
 #include "render/scene.h"
 #include "render/screen_layout.h"
-#include "tools/orbivane-snapshot/offscreen.h"
 
 namespace {
 

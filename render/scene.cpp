@@ -16,19 +16,8 @@ float viewDistance = startDistance;
 const float zoomRate = 0.03f;
 const float turnRate = 0.03f;
 const float regenPeriod = 120000.0f;
-const float frameInterval = 22.2f;
+const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000.0f;
 float regenElapsed = 0.0f;
-
-namespace {
-
-constexpr float firstRadius = 50.0f;
-constexpr float laterRadius = 60.0f;
-constexpr float cloudSpinRate = 0.005f;
-constexpr float cloudDriftRate = 0.005f;
-constexpr int cloudCapacity = 2000;
-constexpr float nearestDistance = 5.0f;
-
-}  // namespace
 
 void initScene(int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -55,7 +44,7 @@ void initScene(int width, int height) {
 
     // The first disc comes from the seed the cloud took at construction;
     // the fresh seed governs every later one.
-    theCloud.generate(firstRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+    theCloud.generate(firstDiscRadius, discSpinRate, discDriftRate, discCapacity);
     randomSeedFromClock();
 }
 
@@ -63,7 +52,7 @@ void updateScene(float elapsedMs) {
     regenElapsed += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
     if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
         regenElapsed = 0.0f;
     }
     theCloud.advance(elapsedMs);
@@ -100,12 +89,17 @@ void drawEachView(const ScreenLayout& layout) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-}  // namespace
-
-void renderFrame() {
+// The frame's clear and the camera placed from the view state.
+void beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
+}
+
+}  // namespace
+
+void renderFrame() {
+    beginFrame();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
@@ -115,4 +109,12 @@ void renderFrame() {
     }
     glFinish();
     hostPresentFrame();
+}
+
+void drawSceneView(int width, int height) {
+    beginFrame();
+    // Each surface has its own size: the projection is the one of this drawable.
+    theCamera.setProjection(width, height);
+    theCamera.applyView();
+    theCloud.draw();
 }

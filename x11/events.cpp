@@ -1,4 +1,4 @@
-#include "x11/x_events.h"
+#include "x11/events.h"
 
 namespace {
 
