@@ -5,12 +5,12 @@
 # install; manual pages and changelog gzipped -9n; one version throughout;
 # no trace of the folder it was built in.
 #
-#   deb.sh DEB VERSION MAINTAINER INSTALLED_FILES WAYLAND SOURCE_DIR WORK_DIR
+#   deb.sh DEB VERSION INSTALLED_FILES WAYLAND SOURCE_DIR WORK_DIR
 #
 # INSTALLED_FILES is the build's list (packaging/installed-files.txt); WAYLAND
 # is 1 when the project has the Wayland host, whose program the .deb must hold.
 set -uo pipefail
-deb=$1 version=$2 maintainer=$3 listed=$4 wayland=$5 source_dir=$6 work=$7
+deb=$1 version=$2 listed=$3 wayland=$4 source_dir=$5 work=$6
 source "$(dirname "$0")/checks.sh"
 
 [[ -f $deb ]] || stop "$deb does not exist; make it first: scripts/package (scripts/test does)"
@@ -31,7 +31,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == orbivane ]] && pass "Package orbivane" || fail "Package is $(field Package)"
 [[ $(field Version) == "$version" ]] && pass "Version $version" || fail "Version is $(field Version), not $version"
 [[ $(field Architecture) == amd64 ]] && pass "Architecture amd64" || fail "Architecture is $(field Architecture)"
-[[ $(field Maintainer) == "$maintainer" ]] && pass "Maintainer $maintainer" || fail "Maintainer is $(field Maintainer)"
+# The maintainer (ORBIVANE_MAINTAINER of the tree that made it), as Debian writes one.
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] && pass "Maintainer $maintainer" \
+  || fail "Maintainer '$maintainer' is not 'Name <address>'"
 [[ $(field Suggests) =~ (^|, )xscreensaver($|[ ,]) ]] && pass "Suggests xscreensaver" || fail "Suggests is '$(field Suggests)'"
 for f in Depends Recommends Pre-Depends; do
   grep -q xscreensaver <<<"$(field "$f")" && fail "$f names xscreensaver: a user picks the daemon"
@@ -84,6 +87,8 @@ changelog=$work/root/usr/share/doc/orbivane/changelog.gz
 gzipped_9n "$changelog" && pass "changelog.gz gzipped -9n" || fail "changelog.gz is not gzipped -9n"
 [[ $(zcat "$changelog" | head -1) == "orbivane ($version) unstable; urgency=medium" ]] \
   && pass "changelog's first entry is $version" || fail "changelog starts: $(zcat "$changelog" | head -1)"
+zcat "$changelog" | grep -qF -- " -- $maintainer  " && pass "the maintainer signs the changelog" \
+  || fail "the changelog is not signed by $maintainer: $(zcat "$changelog" | grep -m1 '^ -- ')"
 grep -qF "Orbivane $version;" "$work/root/usr/share/xscreensaver/config/orbivane.xml" \
   && pass "orbivane.xml names $version" || fail "orbivane.xml does not name $version"
 copyright=$work/root/usr/share/doc/orbivane/copyright
