@@ -7,7 +7,10 @@
 #   orbivane_install_built(FILE DESTINATION)      a file the build makes, as it is
 #   orbivane_gzip(FILE)                           makes FILE.gz at build time, as Debian has it
 #
-# FILE is relative to the calling folder. Manual pages and data files are
+# A new host adds its folder in the top CMakeLists.txt outside if(BUILD_TESTING)
+# (so the products-only build has it) and calls these; the .deb then holds its
+# files. A program is installed under its target's name. FILE is relative to
+# the calling folder. Manual pages and data files are
 # configured first: @PROJECT_VERSION@ and @ORBIVANE_RELEASE_DATE@ (the date of
 # this version's CHANGELOG.md entry) stand for the version and its date.
 #
