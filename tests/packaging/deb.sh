@@ -22,7 +22,10 @@ echo "size: $(stat -c %s "$deb") bytes ($deb)"
 # lintian's two tags of that address are the accepted ones.
 lintian --pedantic --display-info --tag-display-limit 0 \
   --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" >"$work/lintian.txt" 2>&1
+status=$?
 sed 's/^/lintian: /' "$work/lintian.txt"
+# 1 is its verdict on the tags (read below); more is lintian failing to run.
+((status <= 1)) || fail "lintian did not run (exit $status)"
 bad=$(grep -E '^[EW]: |^[IP]: [^ ]+ (hardening-[a-z-]+|binary-has-unneeded-section) ' "$work/lintian.txt")
 [[ -z $bad ]] && pass "lintian: no error, warning, hardening or stripping tag" || fail "lintian: $bad"
 
