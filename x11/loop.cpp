@@ -9,7 +9,6 @@
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
 #include "render/scene.h"
-#include "render/scene_input.h"
 #include "x11/errors.h"
 #include "x11/frame_loop.h"
 
@@ -31,9 +30,7 @@ class XConnection {
             XNextEvent(display, &event);
             switch (classifyEvent(event, surface.drawn)) {
                 case XAction::resize:
-                    surface.drawn.width = event.xconfigure.width;
-                    surface.drawn.height = event.xconfigure.height;
-                    sceneViewResized(surface.drawn.width, surface.drawn.height);
+                    followResize(surface.drawn, event.xconfigure);
                     break;
                 case XAction::key:
                     if (applyKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event.xkey, 0)),

@@ -5,6 +5,9 @@
 #include "x11/events.h"
 // clang-format on
 
+#include "render/scene.h"
+#include "tests/gl/recording_gl.h"
+
 namespace {
 
 constexpr Window ours = 0x400001;
@@ -79,6 +82,38 @@ TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
         {"reparent", ofType(ReparentNotify, ours), own, XAction::ignore},
     };
     for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
+}
+
+// The sprites' reach, from the last frame's first glow: 13 px at 768 lines,
+// and k = the window's height / 768 times that in any other.
+double glowReachDrawn(int width) {
+    const glrec::Draw& draw = glrec::draws().back();
+    return (draw.vertices.at(5).position[0] - draw.vertices.at(4).position[0]) * width / 4.0;
+}
+
+TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheHeight) {
+    glrec::reset();
+    initScene(640, 480);
+    DrawnWindow drawn{ours, 640, 480, None, None};
+    renderFrame();
+    EXPECT_NEAR(glowReachDrawn(640), 13.0 * 480 / 768, 1e-4);
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{640, 1536}, {1280, 768}, {300, 200}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        const XEvent resized = configure(ours, size.width, size.height);
+        ASSERT_EQ(classifyEvent(resized, drawn), XAction::resize);
+        followResize(drawn, resized.xconfigure);
+        EXPECT_EQ(drawn.width, size.width);
+        EXPECT_EQ(drawn.height, size.height);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[3], size.height);
+        renderFrame();
+        EXPECT_NEAR(glowReachDrawn(size.width), 13.0 * size.height / 768, 1e-4);
+    }
 }
 
 TEST(XEvents, AGoneWindowStopsCleanlyAndOtherErrorsAreFatal) {
