@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/frame_timer.h"
@@ -116,7 +117,7 @@ class Host {
     void dropSurface(std::uint32_t name);
     void drawDue();
     bool startScene();
-    bool present(Surface& s, const OutputView& view);
+    bool makeCurrentOn(Surface& s, const OutputView& view);
     void waitForEvents(int timeoutMs);
     void stop(int code) {
         if (exitCode < 0) exitCode = code;
@@ -566,7 +567,7 @@ bool Host::startScene() {
     for (const OutputView& view : outputs.views()) {
         if (!view.configured) continue;
         Surface& s = *surfaces.at(view.name);
-        if (!present(s, view)) return false;
+        if (!makeCurrentOn(s, view)) return false;
         initScene(view.bufferWidth(), view.bufferHeight());
         if (egl.keepsAlpha()) opaqueAlphaSetUp();
         showFps = options.common.fps && loadFpsFont(fpsFont);
@@ -578,7 +579,7 @@ bool Host::startScene() {
 
 // Makes the surface's EGL surface current at the view's size and scale; the
 // frame is drawn by the caller.
-bool Host::present(Surface& s, const OutputView& view) {
+bool Host::makeCurrentOn(Surface& s, const OutputView& view) {
     const int width = view.bufferWidth();
     const int height = view.bufferHeight();
     if (s.eglWindow == nullptr) {
@@ -605,7 +606,7 @@ void Host::drawDue() {
     for (const std::uint32_t name : outputs.dueToDraw(state)) {
         Surface& s = *surfaces.at(name);
         const OutputView& view = *outputs.find(name);
-        if (!present(s, view)) {
+        if (!makeCurrentOn(s, view)) {
             stop(1);
             return;
         }
