@@ -29,10 +29,7 @@
 #include "wayland/output_set.h"
 #include "wayland/saver_ending.h"
 #include "xdg-shell-client.h"
-// The protocol names an argument `namespace`, a keyword of C++.
-#define namespace layer_namespace
 #include "wlr-layer-shell-unstable-v1-client.h"
-#undef namespace
 
 namespace {
 
