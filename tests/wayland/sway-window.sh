@@ -2,7 +2,7 @@
 # --window under a headless sway: an xdg-shell window with the disc; the
 # view keys turn the view (Up held tilts the disc, Delete brings the start
 # view back); q, Escape and the close request each end it with 0; -fps
-# shows the frame rate in the corner.
+# shows the frame rate in the corner; floating it is 1280x720.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
@@ -64,4 +64,33 @@ ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
 kill -INT "$wl_pid"
 wl_expect_end 1 "signal 2" "-fps: SIGINT"
 wl_expect_quiet "-fps"
+# Where the compositor leaves the size to it (floating, on a larger output):
+# 1280x720, the disc centred in it.
+swaymsg output HEADLESS-1 mode 1920x1080 >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "no 1920x1080 mode"
+swaymsg 'for_window [app_id="orbivane"] floating enable' >>"$ov_dir/swaymsg.log" 2>&1 ||
+    ov_fail "swaymsg for_window failed"
+wl_start --window
+window_rect() {
+    swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "orbivane":
+        r = node["rect"]
+        print(r["x"], r["y"], r["width"], r["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' | grep .
+}
+ov_wait_for 20 window_rect >/dev/null || ov_fail "no orbivane window"
+start=$(ov_now)
+until read -r x y w h < <(window_rect) && [ "$w $h" = "1280 720" ] &&
+    wl_shot HEADLESS-1 "$ov_dir/floating.ppm" && ov_measure "$ov_dir/floating.ppm" "$x" "$y" "$w" "$h" &&
+    ov_is_disc && ov_awk "($img_cx - $x - 640)^2 < 102^2 && ($img_cy - $y - 360)^2 < 80^2"; do
+    ov_elapsed_below "$start" 20 ||
+        ov_fail "floating: window $(window_rect), centre $img_cx, $img_cy, lit $img_lit"
+    sleep 0.3
+done
+ov_log "ok: floating, it is 1280x720 at $x,$y with the disc centred (centre $img_cx, $img_cy)"
+kill -TERM "$wl_pid"
+wl_expect_end 1 "signal 15" "floating: SIGTERM"
 ov_log "PASS sway window"
