@@ -3,8 +3,9 @@
 # disc centred on each, over a window that was there first; an output added
 # later gets a disc too; a key ends it with 0 within a second, nothing on
 # stderr. A second run ends by SIGTERM's default action, having drawn the
-# HiDPI output in its device pixels. Without a display, and when sway goes
-# away, it ends with 1 and one line; -help and a bad option as usual.
+# HiDPI output in its device pixels. A long -delay: one frame, then sleep.
+# Without a display, and when sway goes away, it ends with 1 and one line;
+# -help and a bad option as usual.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
@@ -76,6 +77,21 @@ grep -q 'set_buffer_scale(2)' "$wl_stderr" || ov_fail "no surface got buffer sca
 ! grep -q 'create_buffer(.*, 640, 360,' "$wl_stderr" || ov_fail "a buffer of 640x360 logical pixels"
 grep -q 'create_buffer(.*, 1280, 720,' "$wl_stderr" || ov_fail "no buffer of 1280x720"
 ov_log "ok: the HiDPI output draws at scale 2 in 1280x720"
+
+# A delay of 5 s: the first frame at once, then none within the delay, and
+# the loop sleeps meanwhile (no busy wait), while the compositor keeps asking
+# for frames.
+wl_start -delay 5000000
+wl_wait_disc HEADLESS-1 "$ov_dir/long-delay-a.ppm"
+ticks=$(ov_cpu_ticks "$wl_pid")
+sleep 1.5
+used=$(($(ov_cpu_ticks "$wl_pid") - ticks))
+wl_shot HEADLESS-1 "$ov_dir/long-delay-b.ppm"
+changed=$(ov_changed "$ov_dir/long-delay-a.ppm" "$ov_dir/long-delay-b.ppm")
+ov_expect "long delay: no new frame within it (changed $changed)" ov_awk "$changed == 0"
+ov_expect "long delay: asleep meanwhile ($used clock ticks in 1.5 s)" ov_awk "$used <= 5"
+kill -TERM "$wl_pid"
+wl_expect_end 1 "signal 15" "long delay: SIGTERM"
 
 # Losing the compositor: 1 at once, one line.
 wl_start
