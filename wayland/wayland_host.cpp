@@ -28,8 +28,8 @@
 #include "wayland/keyboard.h"
 #include "wayland/output_set.h"
 #include "wayland/saver_ending.h"
-#include "xdg-shell-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
+#include "xdg-shell-client.h"
 
 namespace {
 
