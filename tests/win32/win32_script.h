@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fault_switch.h"
 #include "windows.h"
 
 namespace win32script {
@@ -73,6 +74,22 @@ struct Failures {
     bool systemDirectory = false;
 };
 Failures& fail();
+
+// The fault switch: fails the nth fallible call (one with a documented
+// failure value), or the nth call of `function`, with that value and
+// GetLastError's ERROR_NOT_ENOUGH_MEMORY; the failed call has no effect.
+// Off after reset() (unless ORBIVANE_FAULT armed it for the process).
+void failCall(std::size_t nth, const std::string& function = "");
+// Fallible calls made so far, and the name of the one failed ("" when none).
+std::size_t fallibleCalls();
+const std::string& failedCall();
+// Timer periods granted and not yet ended; device contexts got and not released.
+int timerPeriodsHeld();
+int dcsHeld();
+// Runs after every SwapBuffers with whether it presented.
+void onSwapBuffers(std::function<void(bool presented)> hook);
+// Destroys a foreign window and its children, as its own program would.
+void destroyForeignWindow(HWND window);
 
 // The system: GetVersionExA's platform id and the screen size.
 void setPlatform(DWORD platformId);

@@ -184,6 +184,9 @@ struct DEVMODEA {
 #define WAIT_FAILED 0xFFFFFFFFu
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define REG_DWORD 4
 
 // Window class styles and window styles.
@@ -363,6 +366,9 @@ BOOL WINAPI wglDeleteContext(HGLRC context);
 HANDLE WINAPI GetCurrentProcess();
 BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass);
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+DWORD WINAPI GetVersion();
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD error);
 void WINAPI Sleep(DWORD milliseconds);
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
