@@ -208,29 +208,29 @@ extern "C" {
 
 // Not fallible: it is how the caller learns of the others.
 GLenum APIENTRY glGetError() {
-    record("glGetError", {});
+    state().calls.push_back(glrec::Call{"glGetError", {}});
     const GLenum error = state().error;
     state().error = GL_NO_ERROR;
     return error;
 }
 
 void APIENTRY glBegin(GLenum mode) {
-    record("glBegin", {double(mode)});
+    if (record("glBegin", {double(mode)})) return;
 }
 void APIENTRY glEnd() {
-    record("glEnd", {});
+    if (record("glEnd", {})) return;
 }
 void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
-    record("glVertex3f", {x, y, z});
+    if (record("glVertex3f", {x, y, z})) return;
 }
 void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    record("glColor3f", {r, g, b});
+    if (record("glColor3f", {r, g, b})) return;
 }
 void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     if (record("glColor4f", {r, g, b, a})) return;
 }
 void APIENTRY glPointSize(GLfloat size) {
-    record("glPointSize", {size});
+    if (record("glPointSize", {size})) return;
 }
 void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     if (record("glRotatef", {angle, x, y, z})) return;
@@ -335,10 +335,15 @@ void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
     std::memcpy(state().clearColour, colour, sizeof colour);
 }
 void APIENTRY glClearDepth(GLclampd depth) {
-    record("glClearDepth", {depth});
+    if (record("glClearDepth", {depth})) return;
 }
 void APIENTRY glClear(GLbitfield mask) {
-    record("glClear", {double(mask)});
+    if (record("glClear", {double(mask)})) return;
+    const GLfloat* c = state().clearColour;
+    state().clears.push_back(
+        glrec::Clear{mask, glrec::enabled(GL_SCISSOR_TEST), {c[0], c[1], c[2], c[3]}});
+    // The reads a frame's draws are built from come after its clear.
+    state().reads = glrec::Reads{};
 }
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (record("glColorMask", {double(r), double(g), double(b), double(a)})) return;
@@ -368,13 +373,15 @@ void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
     faulted("glCallLists");
 }
 void APIENTRY glShadeModel(GLenum mode) {
-    record("glShadeModel", {double(mode)});
+    if (record("glShadeModel", {double(mode)})) return;
 }
 void APIENTRY glFrontFace(GLenum mode) {
-    record("glFrontFace", {double(mode)});
+    if (record("glFrontFace", {double(mode)})) return;
 }
 void APIENTRY glBlendFunc(GLenum s, GLenum d) {
-    record("glBlendFunc", {double(s), double(d)});
+    if (record("glBlendFunc", {double(s), double(d)})) return;
+    state().blendSource = s;
+    state().blendDestination = d;
 }
 void APIENTRY glEnable(GLenum cap) {
     if (record("glEnable", {double(cap)})) return;
@@ -404,10 +411,10 @@ void APIENTRY glHint(GLenum target, GLenum mode) {
     if (record("glHint", {double(target), double(mode)})) return;
 }
 void APIENTRY glFinish() {
-    record("glFinish", {});
+    if (record("glFinish", {})) return;
 }
 void APIENTRY glFlush() {
-    record("glFlush", {});
+    if (record("glFlush", {})) return;
 }
 
 // Client arrays: pointers are kept, not printed; a draw reads them.

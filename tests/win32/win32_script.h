@@ -88,6 +88,8 @@ int timerPeriodsHeld();
 int dcsHeld();
 // Runs after every SwapBuffers with whether it presented.
 void onSwapBuffers(std::function<void(bool presented)> hook);
+// Makes a foreign window the child of another (a dialog's control).
+void setParent(HWND child, HWND parent);
 // Destroys a foreign window and its children, as its own program would.
 void destroyForeignWindow(HWND window);
 

@@ -241,6 +241,9 @@ int dcsHeld() {
 void onSwapBuffers(std::function<void(bool)> hook) {
     state().swapHook = std::move(hook);
 }
+void setParent(HWND child, HWND parent) {
+    state().windows.at(child).info.parent = parent;
+}
 void destroyForeignWindow(HWND window) {
     destroyWindow(window);
 }
@@ -477,7 +480,9 @@ BOOL destroyWindow(HWND window) {
     deliver(window, WM_DESTROY, 0, 0);
     s.windows.at(window).info.alive = false;
     // Children go with their parent.
-    for (HWND child : s.created) {
+    std::vector<HWND> all;
+    for (const auto& entry : s.windows) all.push_back(entry.first);
+    for (HWND child : all) {
         const Window* c = findWindow(child);
         if (c != nullptr && c->info.parent == window) destroyWindow(child);
     }
