@@ -81,12 +81,15 @@ void SpriteBatch::draw(const Particle* particles, int count) {
     for (int i = 0; i < count; ++i) live += particles[i].lifeState == Gone ? 0 : 1;
     if (live == 0) return;
 
-    GLint viewport[4];
-    GLfloat view[16];
-    GLfloat projection[16];
+    // A failed read leaves these as they are: an empty viewport draws
+    // nothing, and zero matrices put every particle outside the clip volume.
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLfloat view[16] = {};
+    GLfloat projection[16] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetFloatv(GL_MODELVIEW_MATRIX, view);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
     // GL would fog by the eye depth of the point; the sprites are fogged here
     // with the law GL holds, and GL's fog is off while they draw.
     const bool fogged = glIsEnabled(GL_FOG) == GL_TRUE;

@@ -72,6 +72,8 @@ struct Failures {
     bool makeCurrent = false;
     bool getWindowRect = false;
     bool systemDirectory = false;
+    // GetMessageA answers -1 every time.
+    bool getMessage = false;
 };
 Failures& fail();
 

@@ -633,7 +633,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT rem
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
     State& s = state();
     record("GetMessageA", {window, first, last});
-    if (faulted("GetMessageA")) return -1;
+    if (faulted("GetMessageA") || s.failures.getMessage) return -1;
     const std::optional<MSG> next = nextMessage();
     if (!next) throw std::runtime_error("GetMessageA on an empty queue would block for ever");
     *msg = *next;

@@ -1,0 +1,124 @@
+// What the host does when a system call fails that the rest of its tests let
+// succeed: the answers the fault sweep (tests/faults) holds the host to, each
+// at the call where it is chosen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/host_state.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "host_fixture.h"
+
+namespace {
+
+using win32script::callsTo;
+
+class HostFaults : public HostTest {};
+
+TEST_F(HostFaults, AFailedVersionReadAsksTheOldWay) {
+    for (DWORD platform : {DWORD(VER_PLATFORM_WIN32_WINDOWS), DWORD(VER_PLATFORM_WIN32_NT)}) {
+        SCOPED_TRACE(platform);
+        resetHost();
+        quitAtWait(1);
+        win32script::setPlatform(platform);
+        win32script::failCall(1, "GetVersionExA");
+        EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+        EXPECT_EQ(callsTo("GetVersion").size(), 1u);
+        EXPECT_EQ(isWindowsNT, platform == VER_PLATFORM_WIN32_NT);
+        EXPECT_EQ(usePassword, platform != VER_PLATFORM_WIN32_NT);
+    }
+}
+
+TEST_F(HostFaults, AFailedMessageReadDispatchesNothingAndTheMessageComesNext) {
+    createRenderingWindow();
+    win32script::post(mainWindow, WM_MOUSEMOVE);
+    win32script::post(nullptr, WM_QUIT);
+    win32script::clearCalls();
+    win32script::failCall(1, "GetMessageA");
+    EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
+    EXPECT_EQ(callsTo("GetMessageA").size(), 3u);
+    EXPECT_EQ(callsTo("DispatchMessageA"), std::vector<std::string>{win32script::call(
+                                               "DispatchMessageA", mainWindow, WM_MOUSEMOVE, 0)});
+}
+
+TEST_F(HostFaults, AQueueThatCanNeverBeReadEndsTheSaver) {
+    createRenderingWindow();
+    runMode = saver;
+    BOOL previous = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+    win32script::post(mainWindow, WM_MOUSEMOVE);
+    win32script::fail().getMessage = true;
+    EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 0);
+    EXPECT_EQ(callsTo("GetMessageA").size(), std::size_t(unreadableLimit));
+    EXPECT_TRUE(callsTo("DispatchMessageA").empty());
+    // The quit sequence ran: nothing is left of the saver.
+    EXPECT_FALSE(win32script::windowInfo(mainWindow).alive);
+    EXPECT_FALSE(win32script::screenSaverRunning());
+    EXPECT_TRUE(win32script::liveContexts().empty());
+}
+
+TEST_F(HostFaults, AContextNotMadeCurrentOnActivationIsMadeCurrentForTheNextFrame) {
+    HWND window = createRenderingWindow();
+    // Made current by the creation step, released on deactivation; the
+    // reactivation's call fails.
+    win32script::failCall(3, "wglMakeCurrent");
+    windowProc(window, WM_ACTIVATEAPP, 0, 0);
+    windowProc(window, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(win32script::currentContext(), nullptr);
+    win32script::clearCalls();
+    windowProc(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(win32script::currentContext(), glContext);
+    EXPECT_EQ(callsTo("SwapBuffers").size(), 1u);
+    // Deactivated, it stays released: painting does not take it back.
+    windowProc(window, WM_ACTIVATEAPP, 0, 0);
+    windowProc(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(win32script::currentContext(), nullptr);
+}
+
+TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
+    const RECT primary{0, 0, 800, 600};
+    const RECT right{800, 0, 1440, 480};
+    const struct {
+        const char* name;
+        const char* function;
+        std::vector<RECT> monitors;
+        RECT window;
+    } cases[] = {
+        // SM_CXSCREEN is the first metric read: the window would be 0 wide.
+        {"screen width", "GetSystemMetrics", {primary}, primary},
+        // EnumDisplayMonitors' lookup: the window would cover the primary only.
+        {"monitor routines", "GetProcAddress", {primary, right}, RECT{0, 0, 1440, 600}},
+        {"a monitor's rectangle", "GetMonitorInfoA", {primary, right}, RECT{0, 0, 1440, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        quitAtWait(3);
+        win32script::setMonitors(c.monitors);
+        win32script::failCall(1, c.function);
+        EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+        const std::vector<HWND> made = win32script::createdWindows();
+        ASSERT_EQ(made.size(), 1u);
+        const RECT r = win32script::windowInfo(made[0]).rect;
+        EXPECT_EQ(r.left, c.window.left);
+        EXPECT_EQ(r.top, c.window.top);
+        EXPECT_EQ(r.right, c.window.right);
+        EXPECT_EQ(r.bottom, c.window.bottom);
+        EXPECT_EQ(theScreenLayout.viewCount, c.monitors.size() > 1 ? 2 : 0);
+    }
+}
+
+TEST_F(HostFaults, APreviewParentNamedIsAskedAboutTwice) {
+    HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
+    HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
+    win32script::setForegroundWindow(foreground);
+    quitAtWait(1);
+    win32script::failCall(1, "IsWindow");
+    EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
+    EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+}
+
+}  // namespace
