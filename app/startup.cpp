@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/password.h"
 #include "app/run_mode.h"
+#include "app/startup_watch.h"
 #include "app/window_proc.h"
 
 namespace {
@@ -151,9 +152,11 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
             changeSaverPassword(parentFromCommandLine(commandLine, std::strlen(commandLine) > 2));
             return 1;
         case saver:
+            startStartupWatch();
             drawing = startSaver(instance);
             break;
         case preview:
+            startStartupWatch();
             drawing = startPreview(instance, commandLine);
             break;
     }

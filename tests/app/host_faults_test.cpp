@@ -3,12 +3,14 @@
 // at the call where it is chosen.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "app/startup_watch.h"
 #include "app/window_proc.h"
 #include "host_fixture.h"
 
@@ -119,6 +121,40 @@ TEST_F(HostFaults, APreviewParentNamedIsAskedAboutTwice) {
     win32script::failCall(1, "IsWindow");
     EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
     EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+}
+
+TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
+    // Frames at these sleeps of the watch (0: none at all).
+    for (int frameAt : {0, 1, 79, 80}) {
+        SCOPED_TRACE(frameAt);
+        resetHost();
+        runMode = saver;
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+        startStartupWatch();
+        auto sleeps = std::make_shared<int>(0);
+        win32script::onSleep([sleeps, frameAt](DWORD) {
+            if (++*sleeps == frameAt) framePresented = true;
+        });
+        EXPECT_EQ(win32script::runThreads(), 1);
+        const bool inTime = frameAt != 0 && frameAt * 100u <= startupLimitMs;
+        EXPECT_EQ(*sleeps, inTime ? frameAt : int(startupLimitMs / 100));
+        EXPECT_EQ(win32script::terminatedWith().has_value(), !inTime);
+        if (inTime) {
+            EXPECT_TRUE(win32script::screenSaverRunning());
+            EXPECT_TRUE(win32script::messageBoxes().empty());
+            continue;
+        }
+        EXPECT_EQ(*win32script::terminatedWith(), 0u);
+        EXPECT_FALSE(win32script::screenSaverRunning());
+        // The message comes from a thread of its own, waited for a while only.
+        EXPECT_EQ(callsTo("WaitForSingleObject").size(), 1u);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                                  "Orbivane could not start: the display driver gave no picture "
+                                  "within 8 seconds.|Error"});
+        EXPECT_EQ(win32script::messageBoxes()[0].type,
+                  MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,13 @@ int timerPeriodsHeld();
 int dcsHeld();
 // Runs after every SwapBuffers with whether it presented.
 void onSwapBuffers(std::function<void(bool presented)> hook);
+// Threads CreateThread was asked for are not started: this runs those not
+// yet run, in order, on the caller's thread (and WaitForSingleObject runs
+// the one it waits for). Returns how many ran.
+int runThreads();
+// The exit code TerminateProcess was asked for, if it was.
+std::optional<UINT> terminatedWith();
+
 // Makes a foreign window the child of another (a dialog's control).
 void setParent(HWND child, HWND parent);
 // Destroys a foreign window and its children, as its own program would.

@@ -102,6 +102,13 @@ struct State {
     int timerPeriods = 0;
     int dcs = 0;
     std::function<void(bool)> swapHook;
+    struct Thread {
+        LPTHREAD_START_ROUTINE start;
+        LPVOID parameter;
+        bool ran;
+    };
+    std::vector<Thread> threads;
+    std::optional<UINT> terminated;
 };
 
 State& state() {
@@ -240,6 +247,20 @@ int dcsHeld() {
 }
 void onSwapBuffers(std::function<void(bool)> hook) {
     state().swapHook = std::move(hook);
+}
+int runThreads() {
+    int ran = 0;
+    // By index: a thread may start another.
+    for (std::size_t i = 0; i < state().threads.size(); ++i) {
+        if (state().threads[i].ran) continue;
+        state().threads[i].ran = true;
+        state().threads[i].start(state().threads[i].parameter);
+        ++ran;
+    }
+    return ran;
+}
+std::optional<UINT> terminatedWith() {
+    return state().terminated;
 }
 void setParent(HWND child, HWND parent) {
     state().windows.at(child).info.parent = parent;
@@ -912,6 +933,49 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     info->dwBuildNumber = nt ? 2600 : 2222;
     info->dwPlatformId = state().platformId;
     info->szCSDVersion[0] = '\0';
+    return TRUE;
+}
+
+namespace {
+HANDLE threadHandle(std::size_t index) {
+    return fakeHandle<HANDLE>(0x80000, index);
+}
+}  // namespace
+
+HANDLE WINAPI CreateThread(LPVOID, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                           DWORD flags, LPDWORD threadId) {
+    record("CreateThread", {stackSize, flags});
+    if (faulted("CreateThread")) return nullptr;
+    state().threads.push_back(State::Thread{start, parameter, false});
+    if (threadId != nullptr) *threadId = static_cast<DWORD>(state().threads.size());
+    return threadHandle(state().threads.size() - 1);
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    record("WaitForSingleObject", {handle, milliseconds});
+    if (faulted("WaitForSingleObject")) return WAIT_FAILED;
+    for (std::size_t i = 0; i < state().threads.size(); ++i) {
+        State::Thread& t = state().threads[i];
+        if (threadHandle(i) != handle) continue;
+        if (!t.ran) {
+            t.ran = true;
+            t.start(t.parameter);
+        }
+        return WAIT_OBJECT_0;
+    }
+    return WAIT_FAILED;
+}
+
+BOOL WINAPI CloseHandle(HANDLE handle) {
+    record("CloseHandle", {handle});
+    if (faulted("CloseHandle")) return FALSE;
+    return TRUE;
+}
+
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode) {
+    record("TerminateProcess", {process, exitCode});
+    if (faulted("TerminateProcess")) return FALSE;
+    state().terminated = exitCode;
     return TRUE;
 }
 
