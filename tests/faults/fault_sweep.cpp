@@ -34,8 +34,9 @@
 
 namespace {
 
-// Fewer points than this means a scenario no longer reaches what it did.
-constexpr std::size_t leastPoints = 1547;
+// Fewer points than this means a scenario no longer reaches what it did
+// (2740 when this was written; the first sweep of the host found 1547).
+constexpr std::size_t leastPoints = 2500;
 
 // ---------------------------------------------------------------------------
 // The scenarios
@@ -669,7 +670,10 @@ int sweep(const char* self) {
     std::size_t points = 0, soundCount = 0, failOpenCount = 0, unsoundCount = 0;
     for (const Scenario& scenario : scenarios) {
         const Seen ref = parse(runAll(self, scenario, {""}, 1).front());
-        if (!ref.complete || ref.hung || !ref.left.empty() || ref.why.size() > 0) {
+        // The fault-free run plays its whole script, draws only sound frames
+        // and leaves nothing behind.
+        const bool whole = ref.endStep == static_cast<int>(scenario.events.size());
+        if (!ref.complete || ref.hung || !ref.left.empty() || ref.why.size() > 0 || !whole) {
             std::printf("%s: the fault-free run is itself wrong (%s%s)\n", scenario.name,
                         ref.hang.c_str(), ref.why.c_str());
             return 1;
