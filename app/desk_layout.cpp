@@ -4,7 +4,7 @@
 
 #include "app/host_state.h"
 #include "app/routine_at.h"
-#include "render/camera.h"
+#include "render/scene_input.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool placeWindow(const DeskLayout& desk) {
     client.window = RECT{r.left, r.top, r.left + screenWidth, r.top + screenHeight};
     theScreenLayout = screenLayoutFor(client);
     // One view again: it is drawn with the window's projection.
-    if (desk.monitorCount == 0) theCamera.setProjection(screenWidth, screenHeight);
+    if (desk.monitorCount == 0) sceneViewResized(screenWidth, screenHeight);
     return placed;
 }
 

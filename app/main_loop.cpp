@@ -1,7 +1,5 @@
 #include "app/main_loop.h"
 
-#include <cmath>
-
 #include "app/routine_at.h"
 
 int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
@@ -21,9 +19,7 @@ void runQuitSequence() {
 }
 
 DWORD frameWaitTimeout(float sinceLastTick) {
-    const float left = frameInterval - sinceLastTick;
-    if (!(left > 0.0f)) return 0;
-    return static_cast<DWORD>(std::ceil(left));
+    return static_cast<DWORD>(frameWaitMs(sinceLastTick, frameInterval));
 }
 
 MessageWait findMessageWait() {

@@ -5,12 +5,13 @@
 #include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "core/frame_timer.h"
+#include "host/frame_pacing.h"
 #include "render/scene.h"
 
 // The message loop of the two drawing modes: it drains the queue, advances
-// the scene once `frameInterval` has passed on the timer and invalidates the
-// window, and sleeps while there is nothing to do. Returns 1 on the quit
-// message, after the quit sequence.
+// the scene once `frameInterval` has passed on the timer (host/frame_pacing.h)
+// and invalidates the window, and sleeps while there is nothing to do.
+// Returns 1 on the quit message, after the quit sequence.
 int runMainLoop(DWORD updatePriority, DWORD waitPriority);
 
 // Frees the password module, clears the screen-saver-running flag (saver mode)
@@ -18,7 +19,7 @@ int runMainLoop(DWORD updatePriority, DWORD waitPriority);
 void runQuitSequence();
 
 // Whole milliseconds until a frame falls due, given the time since the last
-// tick (never negative; 0 when one is already due).
+// tick, by the pacing rule (never negative; 0 once the interval is up).
 DWORD frameWaitTimeout(float sinceLastTick);
 
 // Every kind of message, as every Windows version spells the mask: newer
@@ -74,14 +75,15 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
             waitForMessages(INFINITE);
             continue;
         }
-        const float sinceTick = timer.sinceLastTick();
-        if (sinceTick < frameInterval) {
+        // The pacing rule of every host. The first frame is the paint at the
+        // window's creation, so no reading here is the first.
+        if (const DWORD wait = frameWaitTimeout(timer.sinceLastTick())) {
             // A paused timer never brings a frame due.
-            waitForMessages(frameTimerPaused ? INFINITE : frameWaitTimeout(sinceTick));
+            waitForMessages(frameTimerPaused ? INFINITE : wait);
             continue;
         }
         // Equal to the interval leaves the drain but updates only on the next pass.
-        if (timer.sinceLastTick() > frameInterval) {
+        if (frameDue(false, timer.sinceLastTick(), frameInterval, ExactInterval::nextPass)) {
             SetPriorityClass(processHandle, updatePriority);
             updateScene(timer.tick());
             // Wine tells of no monitor change made on the X side: look each frame.

@@ -5,8 +5,8 @@
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
-#include "render/camera.h"
 #include "render/scene.h"
+#include "render/scene_input.h"
 
 namespace {
 
@@ -74,33 +74,42 @@ void activationStep(WPARAM wParam) {
     }
 }
 
-// The held-key flag a view key sets, or null.
-unsigned char* viewKeyFlag(WPARAM key) {
-    switch (key) {
+// The view key a virtual-key code is, if any: the keypad's in both its forms,
+// so the view keys work with Num Lock on or off.
+bool viewKeyOf(WPARAM code, ViewKey& key) {
+    switch (code) {
         case VK_UP:
         case VK_NUMPAD8:
-            return &heldKeys.up;
+            key = ViewKey::up;
+            return true;
         case VK_DOWN:
         case VK_NUMPAD2:
-            return &heldKeys.down;
+            key = ViewKey::down;
+            return true;
         case VK_LEFT:
         case VK_NUMPAD4:
-            return &heldKeys.left;
+            key = ViewKey::left;
+            return true;
         case VK_RIGHT:
         case VK_NUMPAD6:
-            return &heldKeys.right;
+            key = ViewKey::right;
+            return true;
         case VK_PRIOR:
         case VK_NUMPAD9:
-            return &heldKeys.pageUp;
+            key = ViewKey::pageUp;
+            return true;
         case VK_HOME:
         case VK_NUMPAD7:
-            return &heldKeys.home;
+            key = ViewKey::home;
+            return true;
         case VK_ADD:
-            return &heldKeys.plus;
+            key = ViewKey::plus;
+            return true;
         case VK_RETURN:
-            return &heldKeys.enter;
+            key = ViewKey::enter;
+            return true;
         default:
-            return nullptr;
+            return false;
     }
 }
 
@@ -127,19 +136,19 @@ LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT keyPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!interactive) return 0;
-    if (unsigned char* flag = viewKeyFlag(wParam)) {
-        *flag = 1;
+    ViewKey key;
+    if (viewKeyOf(wParam, key)) {
+        sceneViewKey(key, true);
         return 0;
     }
     switch (wParam) {
         case VK_INSERT:
         case VK_NUMPAD0:
-            regenElapsed = regenPeriod;
+            sceneNewDisc();
             return 0;
         case VK_DELETE:
         case VK_DECIMAL:
-            viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
-            viewDistance = startDistance;
+            sceneStartView();
             return 0;
         case VK_NUMLOCK:
             return 0;
@@ -150,7 +159,8 @@ LRESULT keyPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT keyRelease(WPARAM wParam) {
     if (!interactive) return 0;
-    if (unsigned char* flag = viewKeyFlag(wParam)) *flag = 0;
+    ViewKey key;
+    if (viewKeyOf(wParam, key)) sceneViewKey(key, false);
     return 0;
 }
 
@@ -166,8 +176,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_SIZE:
             GetClientRect(window, &clientRect);
-            theCamera.setProjection(clientRect.right - clientRect.left,
-                                    clientRect.bottom - clientRect.top);
+            sceneViewResized(clientRect.right - clientRect.left,
+                             clientRect.bottom - clientRect.top);
             return 0;
         case WM_ACTIVATE:
         case WM_ACTIVATEAPP:

@@ -3,6 +3,9 @@
 // glFinish). One 1920x1080 monitor, and two side by side in one window. Beside
 // it, in the same run, the same frames drawn the old way, one Particle::draw()
 // per particle, so the two are measured under the same load on the machine.
+// And the sprite frame alone at 768, 1080, 1440 and 2160 lines, whose look
+// scales with the height: its cost per screen pixel, and the CPU's share of it
+// (building the quads), which should not grow with the scale.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -10,11 +13,12 @@
 #include <ctime>
 
 #include "cloud/particle_cloud.h"
+#include "cloud/sprite_batch.h"
 #include "core/random.h"
+#include "offscreen/context.h"
 #include "render/camera.h"
 #include "render/scene.h"
 #include "render/screen_layout.h"
-#include "tools/orbivane-snapshot/offscreen.h"
 
 namespace {
 
@@ -132,5 +136,53 @@ BENCHMARK(spritesBesidePerParticle)
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// renderFrame at the start view, without updates between frames, so every
+// height draws the same state: the clear, the sprites and glFinish.
+void spriteFrameByHeight(benchmark::State& state) {
+    OffscreenContext context;
+    if (!startScene(state, context)) return;
+    const double pixels = static_cast<double>(state.range(0)) * static_cast<double>(state.range(1));
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        renderFrame();
+        totalMs += msSince(begin);
+    }
+    const auto perFrame = benchmark::Counter::kAvgIterations;
+    state.counters["frame_ms"] = benchmark::Counter(totalMs, perFrame);
+    state.counters["ns_per_pixel"] = benchmark::Counter(totalMs * 1e6 / pixels, perFrame);
+    state.counters["k"] = state.range(1) / 768.0;
+}
+BENCHMARK(spriteFrameByHeight)
+    ->Name("frame/sprites_by_height")
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1365, 768, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({2560, 1440, 1})
+    ->Args({3840, 2160, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The CPU's part of a sprite frame: building the quads of the same state in a
+// view of each height, with no GL call.
+void spriteBuildByHeight(benchmark::State& state) {
+    OffscreenContext context;
+    if (!startScene(state, context)) return;
+    theCamera.applyView();
+    const SpriteView view = SpriteBatch::readView();
+    int vertices = 0;
+    for (auto _ : state) {
+        vertices = theCloud.sprites.build(theCloud.particles, theCloud.particleCount, view);
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["vertices"] = vertices;
+}
+BENCHMARK(spriteBuildByHeight)
+    ->Name("sprites/build_by_height")
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1365, 768, 1})
+    ->Args({3840, 2160, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,11 +21,6 @@ void fillShape(unsigned char* texels, const SpriteShape& shape) {
 
 }  // namespace
 
-float spriteCoverage(float size, float d) {
-    const float c = size * 0.5f + 0.5f - d;
-    return c < 0.0f ? 0.0f : c > 1.0f ? 1.0f : c;
-}
-
 void fillSpriteAtlas(unsigned char* texels) {
     for (int i = 0; i < spriteAtlas::width * spriteAtlas::height; ++i) texels[i] = 0;
     fillShape(texels, spriteAtlas::glow);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The one alpha texture both sprite shapes are drawn from. A sprite of size S
-// centred at c covers a pixel whose centre is d pixels from c by
-// clamp(S/2 + 0.5 - d, 0, 1): the glow (S = 25) is flat inside 12 px and fades
-// over its outer pixel, the core (S = 1) is a cone one pixel in radius.
+#include "cloud/sprite_look.h"
+
+// The one alpha texture both sprite shapes are drawn from, holding their
+// profiles at 768 lines (see sprite_look.h); a sprite at another scale is
+// drawn from the same texels over a larger or smaller square.
 //
 // Each shape has a square of texels whose centres sit on a grid centred on the
 // sprite's centre, with grid lines on the profile's whole-pixel kinks, so
@@ -28,8 +29,6 @@ constexpr SpriteShape glow = {25.0f, 13.0f, 52, 0};
 constexpr SpriteShape core = {1.0f, 1.0f, 63, 128};
 }  // namespace spriteAtlas
 
-// The profile at d pixels from the centre.
-float spriteCoverage(float size, float d);
 // Fills width * height alpha bytes, row by row, outside both squares 0.
 void fillSpriteAtlas(unsigned char* texels);
 // Builds the texture in the current GL context and returns its name; leaves

@@ -6,11 +6,11 @@
 #include <new>
 
 #include "cloud/sprite_atlas.h"
+#include "cloud/sprite_look.h"
 
 namespace {
 
 constexpr float degreesToRadians = 3.14159265358979f / 180.0f;
-constexpr float glowAlpha = 0.09f;
 
 // A quad's corners as multiples of the shape's reach, counter-clockwise. (An
 // octagon round the glow fills fewer pixels, but its extra triangles cost
@@ -21,25 +21,44 @@ struct Corner {
 };
 constexpr Corner square[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
 
-// What turns a corner's pixel offset into device and atlas coordinates.
-struct Mapping {
-    float toDeviceX;
-    float toDeviceY;
+// One shape's quad in a view, the same for every particle of the frame: its
+// corners' offsets from the centre in device coordinates, their atlas
+// coordinates, and the share of its alpha the scale leaves it.
+struct QuadShape {
+    float dx[4];
+    float dy[4];
+    float s[4];
+    float t[4];
+    float alpha;
 };
 
-SpriteVertex* emitQuad(SpriteVertex* out, const SpriteShape& shape, float x, float y,
-                       const Mapping& map, const float colour[4]) {
+QuadShape quadShape(const SpriteShape& shape, float k, float toDeviceX, float toDeviceY) {
+    const SpriteScale scaled = scaleSprite(shape.size, k);
     const float texelsPerPixel = static_cast<float>(shape.steps) / shape.reach;
     const float centreS =
         (static_cast<float>(shape.firstColumn + shape.steps) + 0.5f) / spriteAtlas::width;
     const float centreT = (static_cast<float>(shape.steps) + 0.5f) / spriteAtlas::height;
-    for (const Corner& corner : square) {
-        const float dx = corner.x * shape.reach;
-        const float dy = corner.y * shape.reach;
-        out->x = x + dx * map.toDeviceX;
-        out->y = y + dy * map.toDeviceY;
-        out->s = centreS + dx * texelsPerPixel / spriteAtlas::width;
-        out->t = centreT + dy * texelsPerPixel / spriteAtlas::height;
+    QuadShape q;
+    for (int i = 0; i < 4; ++i) {
+        // The atlas square is the 768-line footprint; on the screen it spans `scale` times that.
+        const float dx = square[i].x * shape.reach;
+        const float dy = square[i].y * shape.reach;
+        q.dx[i] = dx * scaled.scale * toDeviceX;
+        q.dy[i] = dy * scaled.scale * toDeviceY;
+        q.s[i] = centreS + dx * texelsPerPixel / spriteAtlas::width;
+        q.t[i] = centreT + dy * texelsPerPixel / spriteAtlas::height;
+    }
+    q.alpha = scaled.alpha;
+    return q;
+}
+
+SpriteVertex* emitQuad(SpriteVertex* out, const QuadShape& shape, float x, float y,
+                       const float colour[4]) {
+    for (int i = 0; i < 4; ++i) {
+        out->x = x + shape.dx[i];
+        out->y = y + shape.dy[i];
+        out->s = shape.s[i];
+        out->t = shape.t[i];
         out->red = colour[0];
         out->green = colour[1];
         out->blue = colour[2];
@@ -50,7 +69,7 @@ SpriteVertex* emitQuad(SpriteVertex* out, const SpriteShape& shape, float x, flo
 }
 
 // out = m * (x, y, z, 1), m column-major as GL gives it.
-void transform(const GLfloat* m, float x, float y, float z, float out[4]) {
+void transform(const float* m, float x, float y, float z, float out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
 }
 
@@ -81,26 +100,37 @@ void SpriteBatch::draw(const Particle* particles, int count) {
     for (int i = 0; i < count; ++i) live += particles[i].lifeState == Gone ? 0 : 1;
     if (live == 0) return;
 
-    // A failed read leaves these as they are: an empty viewport draws
-    // nothing, and zero matrices put every particle outside the clip volume.
-    GLint viewport[4] = {0, 0, 0, 0};
-    GLfloat view[16] = {};
-    GLfloat projection[16] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetFloatv(GL_MODELVIEW_MATRIX, view);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    if (viewport[2] <= 0 || viewport[3] <= 0) return;
-    // GL would fog by the eye depth of the point; the sprites are fogged here
-    // with the law GL holds, and GL's fog is off while they draw.
-    const bool fogged = glIsEnabled(GL_FOG) == GL_TRUE;
-    GLfloat fogStart = 0.0f;
-    GLfloat fogEnd = 0.0f;
-    if (fogged) {
-        glGetFloatv(GL_FOG_START, &fogStart);
-        glGetFloatv(GL_FOG_END, &fogEnd);
+    const SpriteView view = readView();
+    // A failed read leaves the view as made: an empty viewport, nothing to draw.
+    if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
+    const int vertexCount = build(particles, count, view);
+    if (vertexCount > 0) submit(vertexCount, view);
+}
+
+SpriteView SpriteBatch::readView() {
+    SpriteView view;
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+    // GL would fog by the eye depth of the point; the sprites are fogged on
+    // the CPU with the law GL holds, and GL's fog is off while they draw.
+    view.fogged = glIsEnabled(GL_FOG) == GL_TRUE;
+    if (view.fogged) {
+        glGetFloatv(GL_FOG_START, &view.fogStart);
+        glGetFloatv(GL_FOG_END, &view.fogEnd);
     }
-    const Mapping map = {2.0f / static_cast<float>(viewport[2]),
-                         2.0f / static_cast<float>(viewport[3])};
+    return view;
+}
+
+int SpriteBatch::build(const Particle* particles, int count, const SpriteView& view) {
+    if (count > particleRoom) count = particleRoom;
+    const float toDeviceX = 2.0f / static_cast<float>(view.viewport[2]);
+    const float toDeviceY = 2.0f / static_cast<float>(view.viewport[3]);
+    const float k = viewScale(view.viewport[3]);
+    const QuadShape coreQuad = quadShape(spriteAtlas::core, k, toDeviceX, toDeviceY);
+    const QuadShape glowQuad = quadShape(spriteAtlas::glow, k, toDeviceX, toDeviceY);
+    const float coreAlpha = coreQuad.alpha;
+    const float glowShare = glowAlpha * glowQuad.alpha;
 
     SpriteVertex* out = vertices;
     for (int i = 0; i < count; ++i) {
@@ -109,33 +139,35 @@ void SpriteBatch::draw(const Particle* particles, int count) {
         const float angle = p.orbit.y * degreesToRadians;
         float eye[4];
         float clip[4];
-        transform(view, p.orbit.x * std::cos(angle), p.orbit.z, -p.orbit.x * std::sin(angle), eye);
-        transform(projection, eye[0], eye[1], eye[2], clip);
+        transform(view.modelview, p.orbit.x * std::cos(angle), p.orbit.z,
+                  -p.orbit.x * std::sin(angle), eye);
+        transform(view.projection, eye[0], eye[1], eye[2], clip);
         // As GL drops a point outside the near and far planes (NaN fails too).
         if (!(clip[3] > 0.0f && clip[2] >= -clip[3] && clip[2] <= clip[3])) continue;
         const float x = clip[0] / clip[3];
         const float y = clip[1] / clip[3];
 
         float fog = 1.0f;
-        if (fogged) {
-            fog = (fogEnd + eye[2]) / (fogEnd - fogStart);
+        if (view.fogged) {
+            fog = (view.fogEnd + eye[2]) / (view.fogEnd - view.fogStart);
             fog = fog < 0.0f ? 0.0f : fog > 1.0f ? 1.0f : fog;
         }
-        const float core[4] = {fog, fog, fog, 1.0f};
+        const float core[4] = {fog, fog, fog, coreAlpha};
         const float glow[4] = {p.colour.red * fog, p.colour.green * fog, p.colour.blue * fog,
-                               glowAlpha};
-        out = emitQuad(out, spriteAtlas::core, x, y, map, core);
-        out = emitQuad(out, spriteAtlas::glow, x, y, map, glow);
+                               glowShare};
+        out = emitQuad(out, coreQuad, x, y, core);
+        out = emitQuad(out, glowQuad, x, y, glow);
     }
-    const int vertexCount = static_cast<int>(out - vertices);
-    if (vertexCount == 0) return;
+    return static_cast<int>(out - vertices);
+}
 
+void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
     // Identity matrices: the corners are already in device coordinates.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (fogged) glDisable(GL_FOG);
+    if (view.fogged) glDisable(GL_FOG);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -149,10 +181,10 @@ void SpriteBatch::draw(const Particle* particles, int count) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
-    if (fogged) glEnable(GL_FOG);
+    if (view.fogged) glEnable(GL_FOG);
     // The view and projection back exactly as they were read.
-    glLoadMatrixf(view);
+    glLoadMatrixf(view.modelview);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection);
+    glLoadMatrixf(view.projection);
     glMatrixMode(GL_MODELVIEW);
 }

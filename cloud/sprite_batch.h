@@ -16,11 +16,22 @@ struct SpriteVertex {
     float alpha;
 };
 
+// What the sprites are drawn under, as GL holds it when they are: the view's
+// viewport (whose height sets the look's scale), matrices and fog law.
+struct SpriteView {
+    int viewport[4] = {0, 0, 0, 0};
+    float modelview[16] = {};
+    float projection[16] = {};
+    bool fogged = false;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+};
+
 // Draws a particle array as screen-aligned textured sprites, each particle's
 // core then its glow, in index order, with one glDrawArrays. Positions, the
-// near and far planes and fog are worked out on the CPU from the matrices,
-// viewport and fog GL holds when draw is called, so it draws whatever view and
-// viewport it is called under.
+// near and far planes and fog are worked out on the CPU from the view GL holds
+// when draw is called, so it draws whatever view and viewport it is called
+// under, at that viewport's scale (sprite_look.h).
 class SpriteBatch {
   public:
     // Vertices per particle: the core's quad, then the glow's.
@@ -39,8 +50,20 @@ class SpriteBatch {
     // The atlas texture (see sprite_atlas.h) the sprites are drawn from.
     void setAtlas(unsigned texture) { atlas = texture; }
 
-    // Nothing at all reaches GL when no particle of the first `count` is live.
+    // readView, build, then submit what was built. Nothing at all reaches GL
+    // when no particle of the first `count` is live.
     void draw(const Particle* particles, int count);
+
+    // The one place the sprites read GL state.
+    static SpriteView readView();
+    // No GL: fills the array with the quads of the live particles of the first
+    // `count` that the view does not cull, and returns how many vertices that
+    // is. The same work at any scale: only the quads' size changes.
+    int build(const Particle* particles, int count, const SpriteView& view);
+    // Draws the first `vertexCount` vertices built, with texturing and the
+    // arrays on only around the draw, then puts the view's matrices and fog
+    // back as they were read.
+    void submit(int vertexCount, const SpriteView& view) const;
 
   private:
     SpriteVertex* vertices = nullptr;

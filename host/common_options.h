@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The options every Linux host takes, one dash or two: -delay MICROSECONDS,
-// -fps, -help. Each host reads its own beside them.
+// The options every Linux host takes, one dash or two: -delay MICROSECONDS
+// (decimal digits, at most 2^31 - 1), -fps, -help (or -h). Each host reads
+// its own beside them.
 struct CommonOptions {
     // Microseconds from one frame to the next; the default is the scene's frame interval.
     long delayMicroseconds;

@@ -16,19 +16,8 @@ float viewDistance = startDistance;
 const float zoomRate = 0.03f;
 const float turnRate = 0.03f;
 const float regenPeriod = 120000.0f;
-const float frameInterval = 22.2f;
+const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000.0f;
 float regenElapsed = 0.0f;
-
-namespace {
-
-constexpr float firstRadius = 50.0f;
-constexpr float laterRadius = 60.0f;
-constexpr float cloudSpinRate = 0.005f;
-constexpr float cloudDriftRate = 0.005f;
-constexpr int cloudCapacity = 2000;
-constexpr float nearestDistance = 5.0f;
-
-}  // namespace
 
 namespace {
 
@@ -54,12 +43,6 @@ void setFixedState() {
     glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
 }
 
-// A failed GL call (GL_OUT_OF_MEMORY, or a stack that over- or underflowed)
-// may have lost any of the state set once, and nothing sets it again: the
-// picture would stay wrong for the rest of the run. So every frame asks GL
-// for errors, and after one sets everything again, as at the start: the fixed
-// state, the atlas, both matrix stacks and the projection. The next frame is
-// whole again. (GL may keep more than one error flag: read them all.)
 // Takes every error GL holds; true when one may have lost state. A pop with
 // nothing beneath (GL_STACK_UNDERFLOW) changed nothing, so it is no loss.
 bool takeErrors() {
@@ -82,6 +65,12 @@ void setStateAgain() {
     theCamera.restoreProjection();
 }
 
+// A failed GL call (GL_OUT_OF_MEMORY, or a stack that overflowed) may have
+// lost any of the state set once, and nothing sets it again: the picture
+// would stay wrong for the rest of the run. So every frame asks GL for
+// errors, and after one sets everything again, as at the start: the fixed
+// state, the atlas, both matrix stacks and the projection. The next frame is
+// whole again. (GL may keep more than one error flag: all are read.)
 void healLostState() {
     if (takeErrors()) setStateAgain();
 }
@@ -109,7 +98,7 @@ void initScene(int width, int height) {
 
     // The first disc comes from the seed the cloud took at construction;
     // the fresh seed governs every later one.
-    theCloud.generate(firstRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+    theCloud.generate(firstDiscRadius, discSpinRate, discDriftRate, discCapacity);
     randomSeedFromClock();
 }
 
@@ -117,7 +106,7 @@ void updateScene(float elapsedMs) {
     regenElapsed += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
     if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterRadius, cloudSpinRate, cloudDriftRate, cloudCapacity);
+        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
         regenElapsed = 0.0f;
     }
     theCloud.advance(elapsedMs);
@@ -154,12 +143,17 @@ void drawEachView(const ScreenLayout& layout) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-}  // namespace
-
-void renderFrame() {
+// The frame's clear and the camera placed from the view state.
+void beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
+}
+
+}  // namespace
+
+void renderFrame() {
+    beginFrame();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
@@ -170,4 +164,13 @@ void renderFrame() {
     glFinish();
     healLostState();
     hostPresentFrame();
+}
+
+void drawSceneView(int width, int height) {
+    beginFrame();
+    // Each surface has its own size: the projection is the one of this drawable.
+    theCamera.setProjection(width, height);
+    theCamera.applyView();
+    theCloud.draw();
+    healLostState();
 }

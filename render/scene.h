@@ -2,8 +2,8 @@
 
 #include "core/vector3.h"
 
-// The keys held down, set and cleared by the window procedure and acted on by
-// every scene update while they equal 1.
+// The keys held down, set and cleared through sceneViewKey (render/scene_input.h)
+// and acted on by every scene update while they equal 1.
 struct HeldKeys {
     unsigned char up;
     unsigned char down;
@@ -26,9 +26,24 @@ extern float regenElapsed;
 extern Vector3 startTarget;
 extern Vector3 startPosition;
 
+// The time from one frame to the next, in microseconds: what `frameInterval`
+// holds in milliseconds, and the hosts' default -delay.
+constexpr long frameIntervalMicroseconds = 22200;
+
+// The discs: the first of radius 50, every later one of 60, each of up to
+// 2000 particles turning and drifting inwards at these rates. orbivane-cloud
+// makes the first by default.
+constexpr float firstDiscRadius = 50.0f;
+constexpr float laterDiscRadius = 60.0f;
+constexpr float discSpinRate = 0.005f;
+constexpr float discDriftRate = 0.005f;
+constexpr int discCapacity = 2000;
+
 // The start view that Delete brings back.
 constexpr float startAngleX = 50.0f;
 constexpr float startDistance = 100.0f;
+// The nearest the zoom brings the view.
+constexpr float nearestDistance = 5.0f;
 
 // Fixed GL state, camera and first disc; needs a current GL context.
 void initScene(int width, int height);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x11/frame_pacing.h"
+#include "host/frame_pacing.h"
 
 // The X11 host's loop, for any connection and timer (the tests script both).
 // The connection provides:
@@ -17,7 +17,7 @@ void runFrameLoop(Connection& connection, Timer& timer, float intervalMs) {
     bool firstFrame = true;
     for (;;) {
         if (!connection.drainEvents()) return;
-        if (firstFrame || !(timer.sinceLastTick() < intervalMs)) {
+        if (frameDue(firstFrame, timer.sinceLastTick(), intervalMs)) {
             firstFrame = false;
             connection.drawFrame(timer.tick());
             if (connection.stopped()) return;

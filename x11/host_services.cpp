@@ -5,7 +5,7 @@
 #include <GL/glx.h>
 #include <time.h>
 
-#include "x11/x11_services.h"
+#include "x11/host_services.h"
 
 namespace {
 Display* presentDisplay = nullptr;

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "x11/host.h"
 #include "x11/options.h"
-#include "x11/x11_host.h"
 
 int main(int argc, char** argv) {
     const ParsedOptions parsed = parseHostOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));

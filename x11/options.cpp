@@ -2,37 +2,15 @@
 
 #include <cstring>
 
+#include "core/number_text.h"
+
 const char* const hostUsage =
     "usage: orbivane [-window | -root | -window-id ID] [-delay MICROSECONDS] [-fps] "
     "[-visual VISUAL] [-install] [-mono]";
 
 namespace {
 
-constexpr unsigned long largestWindowId = 0xFFFFFFFFul;
-constexpr long largestDelay = 0x7FFFFFFFl;
-
-int digitValue(char c, int base) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Digits only, no sign or space, at most `largest`.
-bool parseNumber(const char* text, int base, unsigned long largest, unsigned long& value) {
-    if (*text == '\0') return false;
-    unsigned long result = 0;
-    for (; *text != '\0'; ++text) {
-        const int digit = digitValue(*text, base);
-        if (digit < 0) return false;
-        if (result >
-            (largest - static_cast<unsigned long>(digit)) / static_cast<unsigned long>(base))
-            return false;
-        result = result * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
-    }
-    value = result;
-    return true;
-}
+constexpr unsigned long long largestWindowId = 0xFFFFFFFFull;
 
 ParsedOptions refused(std::string why) {
     ParsedOptions out;
@@ -43,11 +21,11 @@ ParsedOptions refused(std::string why) {
 }  // namespace
 
 bool parseWindowId(const char* text, unsigned long& id) {
-    unsigned long value = 0;
+    unsigned long long value = 0;
     const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if (!parseNumber(hex ? text + 2 : text, hex ? 16 : 10, largestWindowId, value)) return false;
+    if (!parseUnsigned(hex ? text + 2 : text, largestWindowId, value, hex ? 16 : 10)) return false;
     if (value == 0) return false;
-    id = value;
+    id = static_cast<unsigned long>(value);
     return true;
 }
 
@@ -59,6 +37,13 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] != '-') return refused(std::string("unexpected argument ") + arg);
+        std::string error;
+        const int taken = readCommonOption(argc, argv, i, out.options, error);
+        if (taken < 0) return refused(error);
+        if (taken > 0) {
+            i += taken - 1;
+            continue;
+        }
         // One dash or two.
         const char* name = arg[1] == '-' ? arg + 2 : arg + 1;
         const auto is = [name](const char* option) { return std::strcmp(name, option) == 0; };
@@ -76,23 +61,13 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
             if (!value(given)) return refused(std::string(arg) + " needs a window id");
             if (!parseWindowId(given, id)) return refused(std::string("bad window id ") + given);
             haveId = true;
-        } else if (is("delay")) {
-            unsigned long delay = 0;
-            if (!value(given)) return refused(std::string(arg) + " needs microseconds");
-            if (!parseNumber(given, 10, largestDelay, delay))
-                return refused(std::string("bad delay ") + given);
-            out.options.delayMicroseconds = static_cast<long>(delay);
         } else if (is("visual")) {
             if (!value(given)) return refused(std::string(arg) + " needs a visual");
             unsigned long visual = 0;
             // A foreign window keeps its own visual whatever this says.
             if (parseWindowId(given, visual)) out.options.visualId = visual;
-        } else if (is("fps")) {
-            out.options.fps = true;
         } else if (is("install") || is("mono")) {
             // Accepted for the daemon's sake; nothing here applies them.
-        } else if (is("help") || is("h")) {
-            out.options.help = true;
         } else {
             return refused(std::string("unknown option ") + arg);
         }

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "host/common_options.h"
+
 // The command line of the X11 host, in the XScreenSaver daemon's conventions:
 // options with one dash or two, -window (the default), -root, -window-id ID,
-// -delay MICROSECONDS, -visual VISUAL, -fps, and -install, -mono accepted.
+// -visual VISUAL, and -install, -mono accepted, beside the common ones of
+// host/common_options.h (-delay MICROSECONDS, -fps, -help).
 
 enum class WindowChoice {
     own,      // a window of our own, with its keys
@@ -12,17 +15,13 @@ enum class WindowChoice {
     foreign,  // a window someone else made: foreignWindow
 };
 
-struct HostOptions {
+// The common options (-delay, -fps, -help) and the window's.
+struct HostOptions : CommonOptions {
     WindowChoice window = WindowChoice::own;
     unsigned long foreignWindow = 0;
-    // Microseconds from one frame to the next; the default is the scene's frame interval.
-    long delayMicroseconds = 22200;
     // -visual with a visual id: the visual of our own window (0: one of our
     // choosing). Names (default, best, TrueColor...) are accepted and left alone.
     unsigned long visualId = 0;
-    // -fps: the frame rate in the bottom-left corner.
-    bool fps = false;
-    bool help = false;
 };
 
 struct ParsedOptions {

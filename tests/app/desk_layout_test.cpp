@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ std::vector<Texts> framesDrawn() {
         }
     }
     return frames;
+}
+
+// The look's scale a sprite draw was made at: its first glow's width in the
+// view's pixels over the 26 it spans at 768 lines.
+double scaleDrawn(const glrec::Draw& draw, int viewWidth) {
+    const double across = draw.vertices.at(5).position[0] - draw.vertices.at(4).position[0];
+    return across * viewWidth / 2.0 / 26.0;
 }
 
 RECT windowRect() {
@@ -150,6 +158,15 @@ TEST_F(DeskLayoutTest, WindowAndViewsForEachLayout) {
         const std::vector<Texts> frames = framesDrawn();
         ASSERT_EQ(frames.size(), 3u);
         for (const Texts& frame : frames) EXPECT_EQ(frame, frameCalls(c.views, c.viewCount));
+        // Each view's sprites at its own scale, its height over 768 lines.
+        const std::size_t perFrame = c.viewCount == 0 ? 1 : c.viewCount;
+        ASSERT_EQ(glrec::draws().size(), 3 * perFrame);
+        for (std::size_t i = 0; i < glrec::draws().size(); ++i) {
+            const View whole = {0, 0, int(screenWidth), int(screenHeight)};
+            const View& v = c.viewCount == 0 ? whole : c.views[i % perFrame];
+            EXPECT_NEAR(scaleDrawn(glrec::draws()[i], v.width), v.height / 768.0, 1e-5)
+                << "view " << i % perFrame << " (" << v.width << "x" << v.height << ")";
+        }
         // Nothing moved: the layout held.
         EXPECT_TRUE(callsTo("SetWindowPos").empty());
     }
@@ -209,6 +226,15 @@ TEST_F(DeskLayoutTest, AChangeWhileRunningMovesTheWindow) {
     EXPECT_EQ(frames[2], third);
     EXPECT_EQ(frames[3], frameCalls(nullptr, 0));
     EXPECT_EQ(frames[4], frameCalls(nullptr, 0));
+    // The scale follows: the primary's, then each monitor's, then the primary's again.
+    const View drawnIn[] = {single,      twoViews[0], twoViews[1], twoViews[0],
+                            twoViews[1], single,      single};
+    ASSERT_EQ(glrec::draws().size(), std::size(drawnIn));
+    for (std::size_t i = 0; i < std::size(drawnIn); ++i) {
+        EXPECT_NEAR(scaleDrawn(glrec::draws()[i], drawnIn[i].width), drawnIn[i].height / 768.0,
+                    1e-5)
+            << "draw " << i;
+    }
     expectRect(windowRect(), RECT{0, 0, 800, 600});
     EXPECT_EQ(theScreenLayout.viewCount, 0);
 }

@@ -13,6 +13,7 @@
 #include "core/frame_timer.h"
 #include "host_fixture.h"
 #include "render/scene.h"
+#include "tests/host/pacing_cases.h"
 
 namespace {
 
@@ -102,6 +103,33 @@ TEST_F(MainLoop, PacesOnTheTwoReadings) {
         // reading.
         const std::size_t passesDue = (c.readings.size() - c.waits.size()) / 2;
         EXPECT_EQ(callsTo("SetPriorityClass").size(), 1 + c.updates.size() + passesDue);
+    }
+}
+
+TEST_F(MainLoop, HeldToThePacingRuleOfEveryHost) {
+    // Its interval is the scene's, and its first frame the paint at creation.
+    for (const PacingCase& c : pacingCases) {
+        if (c.firstFrame || c.intervalMs != frameInterval) continue;
+        SCOPED_TRACE(c.name);
+        resetHost();
+        createRenderingWindow();
+        win32script::clearCalls();
+        ScriptedTimer timer;
+        // A pass that waits reads once; one past the wait reads again to update.
+        if (c.waitMs > 0) {
+            timer.readings = {c.sinceMs};
+        } else {
+            timer.readings = {c.sinceMs, c.sinceMs};
+        }
+
+        EXPECT_EQ(runMainLoopWith(timer, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
+        std::vector<DWORD> waits = waitTimeouts();
+        ASSERT_FALSE(waits.empty());
+        waits.pop_back();
+        EXPECT_EQ(waits, c.waitMs > 0 ? std::vector<DWORD>{static_cast<DWORD>(c.waitMs)}
+                                      : std::vector<DWORD>{});
+        EXPECT_EQ(timer.ticks,
+                  c.dueNextPass ? std::vector<float>{c.sinceMs} : std::vector<float>{});
     }
 }
 

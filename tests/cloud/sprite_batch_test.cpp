@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_atlas.h"
+#include "core/random.h"
 #include "recorded_view.h"
 #include "recording_gl.h"
 
@@ -16,11 +19,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A 200x100 viewport at (40, 30), far plane 300, the eye 100 back from the
-// disc, and the scene's fog law.
-void simpleView() {
+// A 200x100 viewport at (40, 30) (or as high as asked), far plane 300, the
+// eye 100 back from the disc, and the scene's fog law.
+void simpleView(int height = 100) {
     glrec::reset();
-    recordedView(40, 30, 200, 100, 300.0, 100.0f);
+    recordedView(40, 30, 200, height, 300.0, 100.0f);
     glEnable(GL_FOG);
     glFogf(GL_FOG_START, 130.0f);
     glFogf(GL_FOG_END, 230.0f);
@@ -115,11 +118,13 @@ struct Corner {
 };
 
 // Corners counter-clockwise from bottom left, at (x, y) in device
-// coordinates, for a quad `reach` pixels out in the 200x100 viewport, and
-// its atlas coordinates `texelsAcross` texels either side of the centre.
-std::vector<Corner> quad(double x, double y, double reach, double centreS, double texelsAcross) {
+// coordinates, for a quad `reach` pixels out in a viewport 200 wide and
+// `height` high, and its atlas coordinates `texelsAcross` texels either side
+// of the centre.
+std::vector<Corner> quad(double x, double y, double reach, int height, double centreS,
+                         double texelsAcross) {
     const double dx = reach * 2.0 / 200.0;
-    const double dy = reach * 2.0 / 100.0;
+    const double dy = reach * 2.0 / height;
     const double ds = texelsAcross / spriteAtlas::width;
     const double dt = texelsAcross / spriteAtlas::height;
     const double centreT = (texelsAcross + 0.5) / spriteAtlas::height;
@@ -143,54 +148,71 @@ TEST_F(SpriteDraw, CornersColoursAndAtlasCoordinatesInIndexOrder) {
         {Vector3(105, 0, 0), green},      // centre 5 px off the right edge: still drawn
     });
     cloud.particles[2].lifeState = Gone;
-    simpleView();
-    cloud.draw();
-    ASSERT_EQ(glrec::draws().size(), 1u);
-    const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
+    // The look's scale is the viewport's height over 768. At 100 lines the glow
+    // is drawn at k, the core (1 px at 768) one pixel across with alpha k^2; at
+    // 1536 both are twice their 768-line size.
+    const struct {
+        int height;
+        double glowScale;
+        double coreScale;
+        double coreAlpha;
+    } views[] = {
+        {100, 100.0 / 768.0, 1.0, (100.0 / 768.0) * (100.0 / 768.0)},
+        {1536, 2.0, 2.0, 1.0},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(::testing::Message() << view.height << " lines");
+        simpleView(view.height);
+        cloud.draw();
+        ASSERT_EQ(glrec::draws().size(), 1u);
+        const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
 
-    struct Sprite {
-        double x;
-        double y;
-        double red;
-        double green;
-        double blue;
-    };
-    const Sprite sprites[] = {
-        {0.1, 0.0, 0.8, 0.1, 0.0},
-        {0.0, 5.0 / 120.0, 0.0, 0.2, 1.0},
-        {0.0, 0.0, 0.0, 0.5, 0.0},
-        {1.05, 0.0, 0.0, 1.0, 0.0},
-    };
-    const double fog[] = {1.0, 1.0, 0.5, 1.0};
-    ASSERT_EQ(got.size(), 4u * 8u);
-    for (int i = 0; i < 4; ++i) {
-        const Sprite& p = sprites[i];
-        // The core's square of texels is 127 across from column 128, the glow's 105 from 0.
-        std::vector<Corner> corners = quad(p.x, p.y, 1.0, (128 + 63 + 0.5) / 256.0, 63.0);
-        const std::vector<Corner> glow = quad(p.x, p.y, 13.0, 52.5 / 256.0, 52.0);
-        corners.insert(corners.end(), glow.begin(), glow.end());
-        for (int k = 0; k < 8; ++k) {
-            SCOPED_TRACE(::testing::Message()
-                         << "sprite " << i << (k < 4 ? " core" : " glow") << " corner " << k % 4);
-            const glrec::DrawnVertex& v = got[i * 8 + k];
-            EXPECT_NEAR(v.position[0], corners[k].x, 1e-6);
-            EXPECT_NEAR(v.position[1], corners[k].y, 1e-6);
-            EXPECT_EQ(v.position[2], 0.0);
-            EXPECT_EQ(v.position[3], 1.0);
-            EXPECT_NEAR(v.texCoord[0], corners[k].s, 1e-6);
-            EXPECT_NEAR(v.texCoord[1], corners[k].t, 1e-6);
-            if (k < 4) {
-                // White, fogged, opaque.
-                EXPECT_NEAR(v.colour[0], fog[i], 1e-6);
-                EXPECT_NEAR(v.colour[1], fog[i], 1e-6);
-                EXPECT_NEAR(v.colour[2], fog[i], 1e-6);
-                EXPECT_EQ(v.colour[3], 1.0);
-            } else {
-                // The particle's colour, fogged, at the glow's alpha whatever its own.
-                EXPECT_NEAR(v.colour[0], p.red, 1e-6);
-                EXPECT_NEAR(v.colour[1], p.green, 1e-6);
-                EXPECT_NEAR(v.colour[2], p.blue, 1e-6);
-                EXPECT_NEAR(v.colour[3], 0.09, 1e-7);
+        struct Sprite {
+            double x;
+            double y;
+            double red;
+            double green;
+            double blue;
+        };
+        const Sprite sprites[] = {
+            {0.1, 0.0, 0.8, 0.1, 0.0},
+            {0.0, 5.0 / 120.0, 0.0, 0.2, 1.0},
+            {0.0, 0.0, 0.0, 0.5, 0.0},
+            {1.05, 0.0, 0.0, 1.0, 0.0},
+        };
+        const double fog[] = {1.0, 1.0, 0.5, 1.0};
+        ASSERT_EQ(got.size(), 4u * 8u);
+        for (int i = 0; i < 4; ++i) {
+            const Sprite& p = sprites[i];
+            // The core's square of texels is 127 across from column 128, the glow's 105 from 0.
+            std::vector<Corner> corners =
+                quad(p.x, p.y, view.coreScale, view.height, (128 + 63 + 0.5) / 256.0, 63.0);
+            const std::vector<Corner> glow =
+                quad(p.x, p.y, 13.0 * view.glowScale, view.height, 52.5 / 256.0, 52.0);
+            corners.insert(corners.end(), glow.begin(), glow.end());
+            for (int k = 0; k < 8; ++k) {
+                SCOPED_TRACE(::testing::Message() << "sprite " << i << (k < 4 ? " core" : " glow")
+                                                  << " corner " << k % 4);
+                const glrec::DrawnVertex& v = got[i * 8 + k];
+                EXPECT_NEAR(v.position[0], corners[k].x, 1e-6);
+                EXPECT_NEAR(v.position[1], corners[k].y, 1e-6);
+                EXPECT_EQ(v.position[2], 0.0);
+                EXPECT_EQ(v.position[3], 1.0);
+                EXPECT_NEAR(v.texCoord[0], corners[k].s, 1e-6);
+                EXPECT_NEAR(v.texCoord[1], corners[k].t, 1e-6);
+                if (k < 4) {
+                    // White, fogged, opaque but for what the scale takes off.
+                    EXPECT_NEAR(v.colour[0], fog[i], 1e-6);
+                    EXPECT_NEAR(v.colour[1], fog[i], 1e-6);
+                    EXPECT_NEAR(v.colour[2], fog[i], 1e-6);
+                    EXPECT_NEAR(v.colour[3], view.coreAlpha, 1e-7);
+                } else {
+                    // The particle's colour, fogged, at the glow's alpha whatever its own.
+                    EXPECT_NEAR(v.colour[0], p.red, 1e-6);
+                    EXPECT_NEAR(v.colour[1], p.green, 1e-6);
+                    EXPECT_NEAR(v.colour[2], p.blue, 1e-6);
+                    EXPECT_NEAR(v.colour[3], 0.09, 1e-7);
+                }
             }
         }
     }
@@ -218,6 +240,30 @@ TEST_F(SpriteDraw, NearAndFarPlanesCullByTheCentreAsGLCullsAPoint) {
     }
 }
 
+// The draw's two halves: build reads only the view it is given, and submit
+// draws what build left, under GL's view as read.
+TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
+    place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
+    cloud.sprites.setAtlas(7);
+    simpleView(768);
+    const SpriteView view = SpriteBatch::readView();
+    EXPECT_EQ(view.viewport[3], 768);
+    EXPECT_EQ(glrec::calls().size(), 6u) << "viewport, matrices, fog and its law";
+    glrec::clear();
+    SpriteView taller = view;
+    taller.viewport[3] = 1536;
+    ASSERT_EQ(cloud.sprites.build(cloud.particles, cloud.particleCount, taller), 16);
+    EXPECT_TRUE(glrec::calls().empty());
+    cloud.sprites.submit(16, view);
+    ASSERT_EQ(glrec::draws().size(), 1u);
+    const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
+    ASSERT_EQ(got.size(), 16u);
+    // The glow 2 x 13 x 2 px wide at 1536 lines: 52 of the view's 200 columns.
+    EXPECT_NEAR((got[5].position[0] - got[4].position[0]) * 200.0 / 2.0, 52.0, 1e-4);
+    EXPECT_TRUE(glrec::enabled(GL_FOG));
+    EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+}
+
 TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {
     place({{Vector3(10, 0, 0), Colour()}});
     EXPECT_EQ(cloud.sprites.room(), 1);
@@ -233,6 +279,55 @@ TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {
     EXPECT_TRUE(batch.reserve(0));
     EXPECT_EQ(batch.room(), 0);
     EXPECT_FALSE(batch.reserve(-1));
+}
+
+// FNV-1a over every value of every vertex drawn.
+std::uint64_t hashDraws() {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto add = [&h](double v) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    };
+    for (const glrec::Draw& d : glrec::draws()) {
+        for (const glrec::DrawnVertex& v : d.vertices) {
+            for (double x : v.position) add(x);
+            for (double x : v.texCoord) add(x);
+            for (double x : v.colour) add(x);
+        }
+    }
+    return h;
+}
+
+// At 768 lines the look is the one it was written for: the arrays are, to the
+// bit, those drawn before the sprites scaled with the view (hashes taken from
+// that build, 8a8bf35, of these same clouds and views).
+TEST(SpriteScale, At768LinesEveryVertexIsAsBeforeTheScale) {
+    const struct {
+        int x, y, width;
+        std::uint32_t seed;
+        std::uint64_t hash;
+    } cases[] = {
+        {0, 0, 1024, 7, 0x70d221a19a68f7a1ull},
+        {40, 30, 1366, 11, 0xb2ff2b5d7e8e567dull},
+        {1024, 0, 640, 23, 0x207a04fe61b2cd61ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x768 at " << c.x << "," << c.y);
+        ParticleCloud cloud;
+        randomSeed(c.seed);
+        cloud.generate(50.0f, 0.005f, 0.005f, 2000);
+        for (int i = 0; i < 100; ++i) cloud.advance(22.2f);
+        glrec::reset();
+        recordedView(c.x, c.y, c.width, 768, 300.0, 60.0f);
+        glEnable(GL_FOG);
+        glFogf(GL_FOG_START, 30.0f);
+        glFogf(GL_FOG_END, 90.0f);
+        cloud.draw();
+        ASSERT_EQ(glrec::draws().size(), 1u);
+        EXPECT_GT(glrec::draws()[0].vertices.size(), 1000u * 8u);
+        EXPECT_EQ(hashDraws(), c.hash) << std::hex << hashDraws();
+    }
 }
 
 }  // namespace

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/win32_script.h"
+#include "tests/host_services/recording_host.h"
 
 namespace {
 
 class FrameTimerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        win32script::reset();
-        win32script::setClock(1000);
+        hostrec::reset();
+        hostrec::setClock(1000);
     }
-    void TearDown() override { win32script::reset(); }
+    void TearDown() override { hostrec::reset(); }
 };
 
 std::vector<std::string> endPeriodCalls() {
     std::vector<std::string> out;
-    for (const std::string& call : win32script::calls())
-        if (call.rfind("timeEndPeriod(", 0) == 0) out.push_back(call);
+    for (const std::string& call : hostrec::calls())
+        if (call.rfind("hostReleaseTimerPeriod(", 0) == 0) out.push_back(call);
     return out;
 }
 
@@ -36,24 +36,28 @@ TEST_F(FrameTimerTest, ProbeTakesTheFirstGrantedPeriodAndReleasesIt) {
         std::string expectedEnd;
     };
     const Case cases[] = {
-        {{}, false, 1, 1, "timeEndPeriod(1)"},
-        {{1, 2, 3}, false, 4, 4, "timeEndPeriod(4)"},
+        {{}, false, 1, 1, "hostReleaseTimerPeriod(1)"},
+        {{1, 2, 3}, false, 4, 4, "hostReleaseTimerPeriod(4)"},
         // The first grant ends the probe, whatever lies above it.
-        {{1, 3}, false, 2, 2, "timeEndPeriod(2)"},
-        {{}, true, -1, 99, "timeEndPeriod(" + std::to_string(static_cast<unsigned>(-1)) + ")"},
+        {{1, 3}, false, 2, 2, "hostReleaseTimerPeriod(2)"},
+        {{},
+         true,
+         -1,
+         99,
+         "hostReleaseTimerPeriod(" + std::to_string(static_cast<unsigned>(-1)) + ")"},
     };
     for (const Case& c : cases) {
-        win32script::reset();
-        win32script::setClock(1000);
-        if (c.refuseAll) win32script::refuseAllTimerPeriods();
-        win32script::refuseTimerPeriods(c.refused);
+        hostrec::reset();
+        hostrec::setClock(1000);
+        if (c.refuseAll) hostrec::refuseAllTimerPeriods();
+        hostrec::refuseTimerPeriods(c.refused);
         {
             FrameTimer timer;
             EXPECT_EQ(timer.timerPeriod(), c.expectedPeriod);
-            const auto& calls = win32script::calls();
+            const auto& calls = hostrec::calls();
             ASSERT_EQ(calls.size(), c.expectedBeginCalls);
             for (std::size_t i = 0; i < calls.size(); ++i)
-                EXPECT_EQ(calls[i], "timeBeginPeriod(" + std::to_string(i + 1) + ")");
+                EXPECT_EQ(calls[i], "hostRequestTimerPeriod(" + std::to_string(i + 1) + ")");
         }
         EXPECT_EQ(endPeriodCalls(), std::vector<std::string>{c.expectedEnd});
     }
@@ -63,13 +67,13 @@ TEST_F(FrameTimerTest, MeasuresFromConstructionThenFromEachTick) {
     FrameTimer timer;
     EXPECT_EQ(timer.creationTime(), 1000.0f);
     EXPECT_EQ(timer.sinceLastTick(), 0.0f);
-    win32script::advanceClock(30);
+    hostrec::advanceClock(30);
     EXPECT_EQ(timer.sinceLastTick(), 30.0f);
     EXPECT_EQ(timer.sinceLastTick(), 30.0f);  // reading alone starts no interval
     EXPECT_EQ(timer.tick(), 30.0f);
     EXPECT_EQ(timer.sinceLastTick(), 0.0f);
     EXPECT_EQ(timer.tick(), 0.0f);  // same millisecond
-    win32script::advanceClock(23);
+    hostrec::advanceClock(23);
     EXPECT_EQ(timer.tick(), 23.0f);
     EXPECT_EQ(timer.readClock(), 1053.0f);
     EXPECT_EQ(timer.creationTime(), 1000.0f);
@@ -77,25 +81,25 @@ TEST_F(FrameTimerTest, MeasuresFromConstructionThenFromEachTick) {
 
 TEST_F(FrameTimerTest, PausedTimeNeverReachesTheCaller) {
     FrameTimer timer;
-    win32script::advanceClock(10);
+    hostrec::advanceClock(10);
     timer.setPaused(true);
-    win32script::advanceClock(5000);
+    hostrec::advanceClock(5000);
     EXPECT_EQ(timer.sinceLastTick(), 0.0f);
     EXPECT_EQ(timer.tick(), 0.0f);
-    win32script::advanceClock(40);
+    hostrec::advanceClock(40);
     // Resuming restarts the interval: the 10 ms before the pause are gone too.
     timer.setPaused(false);
     EXPECT_EQ(timer.sinceLastTick(), 0.0f);
-    win32script::advanceClock(7);
+    hostrec::advanceClock(7);
     EXPECT_EQ(timer.sinceLastTick(), 7.0f);
     EXPECT_EQ(timer.tick(), 7.0f);
 }
 
 TEST_F(FrameTimerTest, ResumeOnARunningTimerRestartsTheInterval) {
     FrameTimer timer;
-    win32script::advanceClock(15);
+    hostrec::advanceClock(15);
     timer.setPaused(false);
-    win32script::advanceClock(4);
+    hostrec::advanceClock(4);
     EXPECT_EQ(timer.tick(), 4.0f);
 }
 
@@ -113,23 +117,23 @@ TEST_F(FrameTimerTest, IntervalsAreExactAtAnyUptimeAndAcrossTheWrap) {
         {0xFFFFFF00u, 0x1000u, 4096.0f},
     };
     for (const Case& c : cases) {
-        win32script::setClock(c.start);
+        hostrec::setClock(c.start);
         FrameTimer timer;
-        win32script::advanceClock(c.step);
+        hostrec::advanceClock(c.step);
         EXPECT_EQ(timer.sinceLastTick(), c.expected) << c.start;
         EXPECT_EQ(timer.tick(), c.expected) << c.start;
-        win32script::advanceClock(c.step);
+        hostrec::advanceClock(c.step);
         EXPECT_EQ(timer.tick(), c.expected) << c.start;
     }
 }
 
 TEST_F(FrameTimerTest, ResumeAcrossTheWrapMeasuresFromTheResume) {
-    win32script::setClock(0xFFFFFF00u);
+    hostrec::setClock(0xFFFFFF00u);
     FrameTimer timer;
     timer.setPaused(true);
-    win32script::setClock(0x00000100u);
+    hostrec::setClock(0x00000100u);
     timer.setPaused(false);
-    win32script::advanceClock(9);
+    hostrec::advanceClock(9);
     EXPECT_EQ(timer.sinceLastTick(), 9.0f);
     EXPECT_EQ(timer.tick(), 9.0f);
 }
@@ -139,7 +143,7 @@ TEST_F(FrameTimerTest, AveragesSecondsPerTickWhileOn) {
     timer.tick();
     timer.setAveraging(true);
     for (int i = 0; i < 10; ++i) {
-        win32script::advanceClock(20);
+        hostrec::advanceClock(20);
         timer.tick();
     }
     EXPECT_FLOAT_EQ(timer.averageSecondsPerTick(), 0.02f);
@@ -147,34 +151,34 @@ TEST_F(FrameTimerTest, AveragesSecondsPerTickWhileOn) {
     // A tick while paused leaves the average alone, and the paused span is
     // taken out of it on resume.
     timer.setPaused(true);
-    win32script::advanceClock(3000);
+    hostrec::advanceClock(3000);
     timer.tick();
     EXPECT_FLOAT_EQ(timer.averageSecondsPerTick(), 0.02f);
     timer.setPaused(false);
     for (int i = 0; i < 10; ++i) {
-        win32script::advanceClock(40);
+        hostrec::advanceClock(40);
         timer.tick();
     }
     EXPECT_FLOAT_EQ(timer.averageSecondsPerTick(), 0.03f);
 
     timer.setAveraging(false);
     EXPECT_EQ(timer.averageSecondsPerTick(), 0.0f);
-    win32script::advanceClock(20);
+    hostrec::advanceClock(20);
     timer.tick();
     EXPECT_EQ(timer.averageSecondsPerTick(), 0.0f);
     // Switching on again counts from scratch.
     timer.setAveraging(true);
-    win32script::advanceClock(50);
+    hostrec::advanceClock(50);
     timer.tick();
     EXPECT_FLOAT_EQ(timer.averageSecondsPerTick(), 0.05f);
 }
 
 TEST_F(FrameTimerTest, AveragingAcrossTheWrap) {
-    win32script::setClock(0xFFFFFFFFu - 99u);
+    hostrec::setClock(0xFFFFFFFFu - 99u);
     FrameTimer timer;
     timer.setAveraging(true);
     for (int i = 0; i < 10; ++i) {
-        win32script::advanceClock(20);
+        hostrec::advanceClock(20);
         timer.tick();
     }
     EXPECT_FLOAT_EQ(timer.averageSecondsPerTick(), 0.02f);

@@ -6,6 +6,10 @@
   image.py diff A B [X Y W H]     share of pixels that differ between two shots
   image.py colour FILE R,G,B [X Y W H]   share of pixels of that colour (each
                                    channel within NEAR)
+  image.py reduced FILE X Y W H X2 Y2 W2 H2   the first region box-filtered down
+                                   to the second's size (W = N W2, H = N H2)
+                                   against the second: brightness ratio and
+                                   mean absolute difference in levels
 
 Output is KEY=VALUE lines for the shell. Pixels are sampled on a 2-pixel grid,
 which is plenty for these measures and keeps pure Python quick.
@@ -125,6 +129,31 @@ def colour(path, rgb, args):
     print(f"share={same / max(len(offsets), 1):.4f}")
 
 
+def reduced(path, args):
+    width, height, pixels = read_ppm(path)
+    x, y, w, h, x2, y2, w2, h2 = (int(a) for a in args)
+    n = w // w2
+    if w != n * w2 or h != n * h2 or n < 1:
+        raise SystemExit("the first region is not a whole multiple of the second")
+    if x + w > width or y + h > height or x2 + w2 > width or y2 + h2 > height:
+        raise SystemExit("a region lies outside the shot")
+    big_sum = small_sum = diff = 0
+    for row in range(h2):
+        for col in range(w2):
+            for k in range(3):
+                total = 0
+                for dy in range(n):
+                    base = 3 * ((y + row * n + dy) * width + x + col * n) + k
+                    total += sum(pixels[base + 3 * dx] for dx in range(n))
+                mine = pixels[3 * ((y2 + row) * width + x2 + col) + k]
+                big_sum += total
+                small_sum += mine
+                diff += abs(total / (n * n) - mine)
+    ratio = big_sum / (n * n) / max(small_sum, 1)
+    print(f"ratio={ratio:.4f}")
+    print(f"diff={diff / (3 * w2 * h2):.3f}")
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "stats" and len(argv) in (2, 6):
         stats(argv[1], argv[2:])
@@ -132,6 +161,8 @@ def main(argv):
         diff(argv[1], argv[2], argv[3:])
     elif len(argv) >= 3 and argv[0] == "colour" and len(argv) in (3, 7):
         colour(argv[1], argv[2], argv[3:])
+    elif len(argv) == 10 and argv[0] == "reduced":
+        reduced(argv[1], argv[2:])
     else:
         raise SystemExit(__doc__)
 

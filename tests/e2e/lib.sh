@@ -363,8 +363,8 @@ ov_changed() {
 ov_awk() { awk "BEGIN { exit !($1) }"; }
 
 # ov_is_disc [MAX_LIT MAX_MEAN]: the last measures show the disc: mostly
-# black, some lit and some coloured pixels. A small window is fuller (points
-# keep their size in pixels), hence the limits. Every disc has a tenth of its
+# black, some lit and some coloured pixels. The sprites scale with the view's
+# height, so a small window is no fuller than the screen. Every disc has a tenth of its
 # particles or more in the arms, each of its own colour, so the faint glows of
 # the saturated ones tint about 1 % of a frame even when the disc has nearly
 # emptied; grey, white or black pictures tint none.

@@ -45,7 +45,7 @@ preview_shot() {
         for id in $(ov_offscreen_windows "$cw" "$ch"); do
             ov_shot_window "$id" "$1" 2>/dev/null || continue
             ov_measure "$1"
-            ov_is_disc 0.8 0.45 && return 0
+            ov_is_disc && return 0
         done
         ov_elapsed_below "$start" "$2" || return 1
         sleep 0.5

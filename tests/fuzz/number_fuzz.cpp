@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "fuzz_check.h"
 #include "reference_numbers.h"
-#include "tools/common/number_arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

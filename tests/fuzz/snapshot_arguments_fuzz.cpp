@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float frameInterval = 22.2f;  // the scene's
+constexpr float sceneFrameMs = 22.2f;  // the scene's frameInterval, as the reference has it
 
 bool wholeIn(const std::string& text, unsigned long long low, unsigned long long high,
              unsigned long long& value) {
@@ -112,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The animation's steps: a day takes 3891892 full frames; allow a few
     // partial ones at the end.
-    const long most = static_cast<long>(86400000.0 / frameInterval) + 16;
-    const long full = static_cast<long>(got.timeMs / frameInterval);
+    const long most = static_cast<long>(86400000.0 / sceneFrameMs) + 16;
+    const long full = static_cast<long>(got.timeMs / sceneFrameMs);
     double remaining = got.timeMs;
     double total = 0.0;
     long steps = 0;
-    for (float step; (step = nextTimeStep(remaining, frameInterval)) != 0.0f;) {
-        FUZZ_CHECK(step > 0.0f && step <= frameInterval, "step %g", step);
+    for (float step; (step = nextTimeStep(remaining, sceneFrameMs)) != 0.0f;) {
+        FUZZ_CHECK(step > 0.0f && step <= sceneFrameMs, "step %g", step);
         total += step;
         FUZZ_CHECK(++steps <= most && steps <= full + 16, "%ld steps for %.17g ms", steps,
                    got.timeMs);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/host_state.h"
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/scene_input.h"
 #include "render/screen_layout.h"
 #include "tests/gl/recording_gl.h"
-#include "tests/win32/win32_script.h"
+#include "tests/host_services/recording_host.h"
 
 namespace {
 
@@ -54,12 +54,11 @@ class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         glrec::reset();
-        win32script::reset();
+        hostrec::reset();
         heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
         viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
         viewDistance = startDistance;
         regenElapsed = 0.0f;
-        windowDC = nullptr;
         theCloud.radius = -1.0f;  // marks "not regenerated"
         theScreenLayout = ScreenLayout();
     }
@@ -252,13 +251,12 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
 
     viewAngles = Vector3(12.5f, -30.0f, 7.0f);
     viewDistance = 80.0f;
-    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
     // The view's saved copy, and the underflow of the projection's first
     // pop taken, as initScene leaves them.
     glPushMatrix();
     glGetError();
     glrec::clear();
-    win32script::clearCalls();
+    hostrec::clearCalls();
     renderFrame();
     const Texts frame = glrec::texts();
     ASSERT_EQ(glrec::draws().size(), 1u);
@@ -292,9 +290,97 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     // Once a frame: did any call fail?
     expected.push_back("glGetError()");
     EXPECT_EQ(frame, expected);
-    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
+}
+
+TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToTheHost) {
+    theCamera.setProjection(1824, 768);
+    theCamera.setViewMode(5);
+    randomSeed(7);
+    theCloud.generate(50.0f, 0.005f, 0.005f, 20);
+    viewAngles = Vector3(12.5f, -30.0f, 7.0f);
+    viewDistance = 80.0f;
+    // Monitors are the Windows host's: a view is the whole drawable whatever they hold.
+    theScreenLayout.windowHeight = 768;
+    theScreenLayout.viewCount = 2;
+    theScreenLayout.views[0] = ScreenRect{1024, 0, 800, 600};
+    theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
+    const auto projection = [](int w, int h) {
+        glrec::clear();
+        theCamera.setProjection(w, h);
+        return glrec::texts();
+    };
+    theCamera.setAngles(viewAngles);
+    theCamera.setDistance(viewDistance);
+    // The view's saved copy and no error left, as initScene leaves them.
+    glPushMatrix();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (const auto& [w, h] : {std::make_pair(640, 480), std::make_pair(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const Texts fit = projection(w, h);
+        glrec::clear();
+        theCamera.applyView();
+        theCloud.draw();
+        const Texts view = glrec::texts();
+        const Snapshot before = snapshot(theCloud);
+
+        glrec::clear();
+        hostrec::clearCalls();
+        drawSceneView(w, h);
+        Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
+        expected.insert(expected.end(), fit.begin(), fit.end());
+        expected.insert(expected.end(), view.begin(), view.end());
+        // Did any call fail? Then no glFinish and no present: the host
+        // presents its surface.
+        expected.push_back("glGetError()");
+        EXPECT_EQ(glrec::texts(), expected);
+        EXPECT_TRUE(hostrec::calls().empty());
+        EXPECT_EQ(snapshot(theCloud), before);
+        EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
+        EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
+    }
+}
+
+TEST_F(SceneTest, TheWayInRaisesEachViewKeysFlagAndSetsTheView) {
+    const struct {
+        ViewKey key;
+        unsigned char HeldKeys::*flag;
+    } keys[] = {
+        {ViewKey::up, &HeldKeys::up},         {ViewKey::down, &HeldKeys::down},
+        {ViewKey::pageUp, &HeldKeys::pageUp}, {ViewKey::home, &HeldKeys::home},
+        {ViewKey::left, &HeldKeys::left},     {ViewKey::right, &HeldKeys::right},
+        {ViewKey::plus, &HeldKeys::plus},     {ViewKey::enter, &HeldKeys::enter},
+    };
+    for (const auto& k : keys) {
+        sceneViewKey(k.key, true);
+        sceneViewKey(k.key, true);  // a repeat keeps it held
+        for (const auto& other : keys)
+            EXPECT_EQ(heldKeys.*other.flag, other.flag == k.flag ? 1 : 0)
+                << static_cast<int>(k.key);
+        sceneViewKey(k.key, false);
+        EXPECT_EQ(heldKeys.*k.flag, 0) << static_cast<int>(k.key);
+    }
+
+    regenElapsed = 5.0f;
+    sceneNewDisc();
+    EXPECT_EQ(regenElapsed, regenPeriod);
+    viewAngles = Vector3(10.0f, 20.0f, 30.0f);
+    viewDistance = 7.0f;
+    heldKeys.up = 1;
+    sceneStartView();
+    EXPECT_EQ(viewAngles, Vector3(startAngleX, 0.0f, 0.0f));
+    EXPECT_EQ(viewDistance, startDistance);
+    EXPECT_EQ(heldKeys.up, 1);  // held keys go on acting from there
+
+    glrec::clear();
+    sceneViewResized(801, 451);
+    const Texts resized = glrec::texts();
+    glrec::clear();
+    theCamera.setProjection(801, 451);
+    EXPECT_EQ(resized, glrec::texts());
 }
 
 TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
@@ -302,7 +388,6 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theCamera.setViewMode(5);
     randomSeed(7);
     theCloud.generate(50.0f, 0.005f, 0.005f, 20);
-    windowDC = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x1234));
     // What one view draws, at the start view.
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
@@ -326,7 +411,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
     glGetError();
     glrec::clear();
-    win32script::clearCalls();
+    hostrec::clearCalls();
     renderFrame();
 
     Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
@@ -343,7 +428,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     expected.push_back("glGetError()");
     EXPECT_EQ(glrec::texts(), expected);
     // One present, and the disc drawn twice without moving on.
-    EXPECT_EQ(win32script::calls(), std::vector<std::string>{"SwapBuffers(4660)"});
+    EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
     EXPECT_EQ(snapshot(theCloud), before);
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 2);
@@ -367,7 +452,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
 TEST_F(SceneTest, AFailedCallIsHealedByTheNextFrame) {
     const auto secondFrame = [](const char* function, std::size_t nth) {
         glrec::reset();
-        win32script::reset();
+        hostrec::reset();
         if (function != nullptr) glrec::failCall(nth, function);
         randomSeed(4242);
         initScene(800, 600);

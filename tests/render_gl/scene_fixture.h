@@ -10,7 +10,7 @@
 #include "render/scene.h"
 #include "tests/render_gl/float_offscreen.h"
 #include "tests/render_gl/pixel_frame.h"
-#include "tools/orbivane-snapshot/offscreen.h"
+#include "offscreen/context.h"
 
 namespace pixels {
 

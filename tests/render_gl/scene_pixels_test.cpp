@@ -25,6 +25,17 @@ using pixels::Projected;
 using pixels::Rgb;
 using pixels::ScenePixels;
 
+// Frames of the look's own height (768 lines, k = 1), for the tests of a
+// sprite's size in pixels. Their middle falls between two rows: a particle
+// `centred` at a distance lands half a pixel lower, on the centre of row 384.
+constexpr int lines = 768;
+constexpr int row = 384;
+float centred(double distance, int width) {
+    const double pixelsPerUnit =
+        0.7 / std::sin(3.14159265358979323846 / 4.0) / distance * width / 2.0;
+    return static_cast<float>(-0.5 / pixelsPerUnit);
+}
+
 TEST_F(ScenePixels, AnEmptyCloudClearsTheFrameToBlack) {
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
     renderFrame();
@@ -61,7 +72,7 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
     };
     for (const ViewCase& view : views) {
         SCOPED_TRACE(view.name);
-        ASSERT_NO_FATAL_FAILURE(start(320, 200));
+        ASSERT_NO_FATAL_FAILURE(start(1229, lines));
         std::vector<Placed> particles;
         for (const Orbit& o : orbits) particles.push_back({o, Colour()});
         place(particles);
@@ -113,13 +124,13 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
 // over an earlier one.
 TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
     // Odd sizes put the centre on a pixel centre: no rounding at the point's edges.
-    ASSERT_NO_FATAL_FAILURE(start(201, 151));
+    ASSERT_NO_FATAL_FAILURE(start(201, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-    const Orbit centre = {0.0f, 0.0f, 0.0f};
+    const Orbit centre = {0.0f, 0.0f, centred(100.0, 201)};
     place({{centre, Colour(1.0f, 0.0f, 0.0f, 1.0f)}, {centre, Colour(0.0f, 0.0f, 1.0f, 1.0f)}});
     renderFrame();
     const int cx = 100;
-    const int cy = 75;
+    const int cy = row;
 
     // Blend arithmetic: dst = 0.09 * src + 0.91 * dst, from black.
     const double a = 0.09;
@@ -150,13 +161,13 @@ TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
 }
 
 TEST_F(ScenePixels, GlowIsARoundPointOfTheParticlesColour) {
-    ASSERT_NO_FATAL_FAILURE(start(201, 151));
+    ASSERT_NO_FATAL_FAILURE(start(201, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     const Colour green(0.0f, 0.8f, 0.5f, 1.0f);
-    place({{{0.0f, 0.0f, 0.0f}, green}});
+    place({{{0.0f, 0.0f, centred(100.0, 201)}, green}});
     renderFrame();
     const int cx = 100;
-    const int cy = 75;
+    const int cy = row;
 
     int across = 0;
     int down = 0;
@@ -195,14 +206,14 @@ TEST_F(ScenePixels, FogDimsParticlesLinearlyBetweenDepths130And230) {
                              {205.0f, 0.25}, {225.0f, 0.05}, {240.0f, 0.0}};
     for (const FogCase& fog : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << fog.depth);
-        ASSERT_NO_FATAL_FAILURE(start(201, 151));
+        ASSERT_NO_FATAL_FAILURE(start(201, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = fog.depth;
-        place({{{0.0f, 0.0f, 0.0f}, Colour()}});
+        place({{{0.0f, 0.0f, centred(fog.depth, 201)}, Colour()}});
         renderFrame();
         // A white particle: the core is the fogged white, the glow 0.09 of it.
-        const Rgb core = at(100, 75);
-        const Rgb glow = at(106, 75);
+        const Rgb core = at(100, row);
+        const Rgb glow = at(106, row);
         EXPECT_NEAR(core.r, 255.0 * fog.factor, 2.0);
         EXPECT_EQ(core.g, core.r);
         EXPECT_NEAR(glow.g, 0.09 * 255.0 * fog.factor, 1.5);
@@ -218,13 +229,14 @@ TEST_F(ScenePixels, NothingBeyondDepth250IsDrawn) {
     } cases[] = {{235.0f, true}, {248.0f, true}, {252.0f, false}, {300.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
-        ASSERT_NO_FATAL_FAILURE(start(201, 151));
+        ASSERT_NO_FATAL_FAILURE(start(201, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = 100.0f;
         // Angle 90 sends the radius straight away from the eye.
-        place({{{0.0f, 0.0f, 0.0f}, Colour()}, {{c.depth - 100.0f, 90.0f, 0.0f}, Colour()}});
+        place({{{0.0f, 0.0f, centred(100.0, 201)}, Colour()},
+               {{c.depth - 100.0f, 90.0f, centred(c.depth, 201)}, Colour()}});
         renderFrame();
-        const Rgb centre = at(100, 75);
+        const Rgb centre = at(100, row);
         if (c.drawn) {
             EXPECT_LT(centre.r, 64);
         } else {
@@ -243,9 +255,10 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
     ASSERT_GT(theCloud.particleCount, 1900);
     renderFrame();
 
-    // A glow lights the pixels whose centres lie within 13 of its point; its
-    // last tenth of a pixel is too faint to count.
-    const double radius = 12.9;
+    // A glow lights the pixels whose centres lie within 13 k of its point, k
+    // the look's scale (300 / 768 here); the last tenth of its rim is too
+    // faint to count.
+    const double radius = 12.9 * height / 768.0;
     std::vector<char> expected(static_cast<std::size_t>(width) * height, 0);
     for (int i = 0; i < theCloud.particleCount; ++i) {
         const Particle& p = theCloud.particles[i];

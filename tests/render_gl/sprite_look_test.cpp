@@ -3,8 +3,11 @@
 // worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
@@ -68,8 +71,13 @@ struct FrameCase {
 };
 
 // At least 99.9 % of pixels within 2 levels in every channel, none beyond 8,
-// on a float colour buffer (see float_offscreen.h).
+// on a float colour buffer (see float_offscreen.h), at 768 lines (k = 1), at
+// twice and half that, and at 300 lines.
 TEST_F(SpriteLook, WholeFramesMatchTheReference) {
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1024, 768}, {2048, 1536}, {512, 384}, {400, 300}};
     const FrameCase cases[] = {
         {"full disc at time 0", 7, 0.0f, Vector3(50, 0, 0), 100.0f},
         {"seed 11 after 30 s", 11, 30000.0f, Vector3(50, 0, 0), 100.0f},
@@ -79,35 +87,52 @@ TEST_F(SpriteLook, WholeFramesMatchTheReference) {
         {"distance 30: past the screen edges", 7, 10000.0f, Vector3(20, 0, 10), 30.0f},
         {"distance 240: the far plane", 7, 10000.0f, Vector3(50, 0, 0), 240.0f},
     };
-    for (const FrameCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        randomSeed(c.seed);
-        ASSERT_NO_FATAL_FAILURE(start(400, 300, true));
-        for (float t = 0.0f; t < c.timeMs; t += frameInterval) theCloud.advance(frameInterval);
-        viewAngles = c.angles;
-        viewDistance = c.distance;
-        renderFrame();
-        const Match m = compare();
-        EXPECT_LE(m.beyond2, m.pixels / 1000) << "pixels beyond 2 levels";
-        EXPECT_LE(m.worst, 8.0) << "at " << m.worstX << "," << m.worstY;
+    for (const auto& size : sizes) {
+        for (const FrameCase& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.name << " at " << size.width << "x" << size.height);
+            randomSeed(c.seed);
+            ASSERT_NO_FATAL_FAILURE(start(size.width, size.height, true));
+            for (float t = 0.0f; t < c.timeMs; t += frameInterval) theCloud.advance(frameInterval);
+            viewAngles = c.angles;
+            viewDistance = c.distance;
+            renderFrame();
+            const Match m = compare();
+            EXPECT_LE(m.beyond2, m.pixels / 1000) << "pixels beyond 2 levels";
+            EXPECT_LE(m.worst, 8.0) << "at " << m.worstX << "," << m.worstY;
+        }
     }
 }
 
-// The frame's size is odd, so the face-on view puts the centre on a pixel centre.
+// The single sprites below are drawn in frames 201 wide and 768 lines high,
+// the look's own scale, so they keep its sizes in pixels. The width is odd, so
+// the face-on view puts the centre on a pixel centre across; lifted by
+// `centred`, a particle's centre also lands on the centre of row 384.
 constexpr int side = 201;
 constexpr int centre = 100;
-// Window pixels per unit of orbit radius across the face-on view at distance 100.
-const double pixelsPerUnit = 0.7 / std::sin(3.14159265358979323846 / 4.0) / 100.0 * side / 2.0;
+constexpr int lines = 768;
+constexpr int row = 384;
+// Window pixels per unit of orbit radius across the face-on view at a distance
+// (100 unless told): the same both ways, pixels being square.
+double pixelsPer(double distance, int width = side) {
+    return 0.7 / std::sin(3.14159265358979323846 / 4.0) / distance * width / 2.0;
+}
+const double pixelsPerUnit = pixelsPer(100.0);
+// The elevation that puts a particle's centre half a pixel below the middle
+// of an even number of lines, on a pixel centre.
+float centred(double distance = 100.0, int width = side) {
+    return static_cast<float>(-0.5 / pixelsPer(distance, width));
+}
 
 TEST_F(SpriteLook, AGlowIsFlatInside12PixelsAndFadesOverItsOuterPixel) {
-    ASSERT_NO_FATAL_FAILURE(start(side, side));
+    ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-    place({{{0.0f, 0.0f, 0.0f}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+    place({{{0.0f, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
     renderFrame();
     const double flat = 0.09 * 255.0;
-    for (int y = 0; y < side; ++y) {
+    for (int y = 0; y < lines; ++y) {
         for (int x = 0; x < side; ++x) {
-            const double d = std::hypot(x - centre, y - centre);
+            const double d = std::hypot(x - centre, y - row);
             if (d < 1.0) continue;  // the core
             const Rgb c = at(x, y);
             ASSERT_EQ(c.g, 0) << x << "," << y;
@@ -138,15 +163,15 @@ TEST_F(SpriteLook, ACoreIsAConeOnePixelInRadius) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(start(side, side));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         const float radius = static_cast<float>(c.offset / pixelsPerUnit);
-        place({{{radius, 0.0f, 0.0f}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+        place({{{radius, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
         renderFrame();
-        EXPECT_NEAR(at(centre - 1, centre).g, c.left, 2.0);
-        EXPECT_NEAR(at(centre, centre).g, c.middle, 2.0);
-        EXPECT_NEAR(at(centre + 1, centre).g, c.right, 2.0);
-        for (int d : {-1, 1}) EXPECT_EQ(at(centre, centre + d).g, 0) << d;
+        EXPECT_NEAR(at(centre - 1, row).g, c.left, 2.0);
+        EXPECT_NEAR(at(centre, row).g, c.middle, 2.0);
+        EXPECT_NEAR(at(centre + 1, row).g, c.right, 2.0);
+        for (int d : {-1, 1}) EXPECT_EQ(at(centre, row + d).g, 0) << d;
         expectMatchWithin(2);
     }
 }
@@ -161,14 +186,14 @@ TEST_F(SpriteLook, AGlowAtTheScreensEdgeShowsWhatReachesOntoIt) {
     } cases[] = {{0.0, 11, 12}, {5.0, 6, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.beyond << " px beyond the edge");
-        ASSERT_NO_FATAL_FAILURE(start(side, side));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         const float radius = static_cast<float>((side / 2.0 + c.beyond) / pixelsPerUnit);
-        place({{{radius, 180.0f, 0.0f}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+        place({{{radius, 180.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
         renderFrame();
-        EXPECT_NEAR(at(c.lastFull, centre).r, 0.09 * 255.0, 1.0);
-        EXPECT_NEAR(at(c.halfColumn, centre).r, 0.045 * 255.0, 1.5);
-        EXPECT_EQ(at(c.halfColumn + 1, centre).r, 0);
+        EXPECT_NEAR(at(c.lastFull, row).r, 0.09 * 255.0, 1.0);
+        EXPECT_NEAR(at(c.halfColumn, row).r, 0.045 * 255.0, 1.5);
+        EXPECT_EQ(at(c.halfColumn + 1, row).r, 0);
         expectMatchWithin(2);
     }
 }
@@ -180,14 +205,14 @@ TEST_F(SpriteLook, OverlappingParticlesBlendInIndexOrder) {
     const float apart = static_cast<float>(4.0 / pixelsPerUnit);
     for (bool redFirst : {true, false}) {
         SCOPED_TRACE(redFirst ? "red first" : "blue first");
-        ASSERT_NO_FATAL_FAILURE(start(side, side));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-        const Placed left = {{apart, 180.0f, 0.0f}, redFirst ? red : blue};
-        const Placed right = {{apart, 0.0f, 0.0f}, redFirst ? blue : red};
+        const Placed left = {{apart, 180.0f, centred()}, redFirst ? red : blue};
+        const Placed right = {{apart, 0.0f, centred()}, redFirst ? blue : red};
         place({left, right});
         renderFrame();
         // Between them both glows cover the pixel: the later one at 0.09 over the earlier.
-        const Rgb mid = at(centre, centre + 3);
+        const Rgb mid = at(centre, row + 3);
         const double top = 0.09 * 255.0;
         const double under = 0.91 * 0.09 * 255.0;
         EXPECT_NEAR(mid.r, redFirst ? under : top, 1.0);
@@ -205,20 +230,134 @@ TEST_F(SpriteLook, FogScalesCoreAndGlowByTheLinearLaw) {
     } cases[] = {{100.0f, 1.0}, {180.0f, 0.5}, {240.0f, 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
-        ASSERT_NO_FATAL_FAILURE(start(side, side));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = c.depth;
-        place({{{0.0f, 0.0f, 0.0f}, Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
+        place({{{0.0f, 0.0f, centred(c.depth)}, Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
         renderFrame();
         // Core: fogged white under the fogged glow.
-        const Rgb core = at(centre, centre);
+        const Rgb core = at(centre, row);
         EXPECT_NEAR(core.r, 0.91 * 255.0 * c.factor, 2.0);
         EXPECT_NEAR(core.g, 255.0 * c.factor, 2.0);
-        const Rgb glow = at(centre + 7, centre);
+        const Rgb glow = at(centre + 7, row);
         EXPECT_EQ(glow.r, 0);
         EXPECT_NEAR(glow.g, 0.09 * 255.0 * c.factor, 1.0);
         EXPECT_NEAR(glow.b, 0.09 * 127.5 * c.factor, 1.0);
         expectMatchWithin(2);
+    }
+}
+
+// A lone red particle at k = 0.5, 1, 1.5 and 2.8 (2151 lines), face-on in a
+// frame 121 wide. Green shows its white core alone (0.91 of it, under the
+// glow), red less green its glow. Every pixel is the definition's (the
+// reference); over 4x4 places of the centre within a pixel, the glow's rim,
+// where it falls from 0.9 to 0.1 of its flat level, reaches from 12.1 k to
+// 12.9 k from the centre, and the light of each, on average, is alpha times
+// k^2 times its area at 768 lines.
+TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
+    constexpr int narrow = 121;
+    const double pi = 3.14159265358979323846;
+    // Flat inside 12, falling linearly to 0 at 13; a cone of radius 1.
+    const double glowArea = pi * 144.0 + 2.0 * pi * (13.0 * 25.0 / 2.0 - (2197.0 - 1728.0) / 3.0);
+    const double coreArea = pi / 3.0;
+    for (int h : {384, 768, 1152, 2151}) {
+        const double k = h / 768.0;
+        SCOPED_TRACE(::testing::Message() << h << " lines, k " << k);
+        double glowLight = 0.0;
+        double coreLight = 0.0;
+        double rimFrom = 1e9;
+        double rimTo = 0.0;
+        constexpr int steps = 4;
+        for (int i = 0; i < steps * steps; ++i) {
+            ASSERT_NO_FATAL_FAILURE(start(narrow, h));
+            viewAngles = Vector3(0.0f, 0.0f, 0.0f);
+            const double perPixel = 1.0 / pixelsPer(100.0, narrow);
+            const float right = static_cast<float>((i % steps) * perPixel / steps);
+            const float down = static_cast<float>(-(i / steps) * perPixel / steps);
+            place({{{right, 0.0f, down}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+            renderFrame();
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    glowLight += level(x, y, 0) - level(x, y, 1);
+                    coreLight += level(x, y, 1) / 0.91;
+                }
+            }
+            if (i == 0) expectMatchWithin(2);
+            const pixels::Projected c = where({right, 0.0f, down});
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < narrow; ++x) {
+                    const double share = (level(x, y, 0) - level(x, y, 1)) / (0.09 * 255.0);
+                    if (share < 0.1 || share > 0.9) continue;
+                    const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
+                    rimFrom = std::min(rimFrom, d);
+                    rimTo = std::max(rimTo, d);
+                }
+            }
+        }
+        // A texel is a quarter of a 768-line pixel: filtering may move the
+        // rim by half of one, k / 8; 8-bit levels by a twentieth of it.
+        EXPECT_NEAR(rimFrom, 12.1 * k, k / 8 + 0.05) << "rim's inner edge";
+        EXPECT_NEAR(rimTo, 12.9 * k, k / 8 + 0.05) << "rim's outer edge";
+        glowLight /= steps * steps;
+        coreLight /= steps * steps;
+        EXPECT_NEAR(glowLight, 0.09 * 255.0 * k * k * glowArea,
+                    0.01 * 0.09 * 255.0 * k * k * glowArea);
+        EXPECT_NEAR(coreLight, 255.0 * k * k * coreArea, 0.02 * 255.0 * k * k * coreArea);
+    }
+}
+
+// The scale's promise: the same disc at N times the size, box-filtered down by
+// N, is the frame at the smaller size, in brightness within 2 % and on
+// average within a level, above and below 768 lines (float colour buffers).
+TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
+    const struct {
+        int width;
+        int height;
+        int n;
+    } cases[] = {{480, 360, 2}, {480, 360, 3}, {1200, 900, 2}, {1200, 900, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " against " << c.n << " times that, reduced");
+        const auto frameAt = [&](int w, int h) {
+            randomSeed(7);
+            start(w, h, true);
+            for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
+            renderFrame();
+        };
+        ASSERT_NO_FATAL_FAILURE(frameAt(c.width, c.height));
+        std::vector<double> small(static_cast<std::size_t>(c.width) * c.height * 3);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch] = level(x, y, ch);
+        ASSERT_NO_FATAL_FAILURE(frameAt(c.width * c.n, c.height * c.n));
+        double smallSum = 0.0;
+        double reducedSum = 0.0;
+        double absDiff = 0.0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    double sum = 0.0;
+                    for (int dy = 0; dy < c.n; ++dy)
+                        for (int dx = 0; dx < c.n; ++dx)
+                            sum += level(x * c.n + dx, y * c.n + dy, ch);
+                    const double reduced = sum / (c.n * c.n);
+                    const double own = small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch];
+                    smallSum += own;
+                    reducedSum += reduced;
+                    absDiff += std::fabs(reduced - own);
+                }
+            }
+        }
+        const double ratio = reducedSum / smallSum;
+        const double meanDiff = absDiff / (3.0 * c.width * c.height);
+        std::printf(
+            "scale invariance %dx%d, N = %d: brightness %.4f, mean |difference| %.3f levels "
+            "(mean level %.2f)\n",
+            c.width, c.height, c.n, ratio, meanDiff, smallSum / (3.0 * c.width * c.height));
+        EXPECT_GE(ratio, 0.98);
+        EXPECT_LE(ratio, 1.02);
+        EXPECT_LE(meanDiff, 1.0);
     }
 }
 

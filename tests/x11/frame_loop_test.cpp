@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/host/pacing_cases.h"
+
 namespace {
 
 // A millisecond clock shared by the timer and the connection.
@@ -80,6 +82,35 @@ struct Loop {
     FakeConnection x{clock};
     void run(float intervalMs) { runFrameLoop(x, timer, intervalMs); }
 };
+
+TEST(FrameLoop, HeldToThePacingRuleOfEveryHost) {
+    for (const PacingCase& c : pacingCases) {
+        SCOPED_TRACE(c.name);
+        Loop loop;
+        if (c.firstFrame) {
+            // Nothing has ticked yet: the frame comes before any wait.
+            loop.x.destroyAt = {1.0f};
+            loop.run(c.intervalMs);
+            ASSERT_FALSE(loop.x.frameTicks.empty());
+            EXPECT_EQ(loop.x.frameTicks.front(), c.sinceMs);
+            continue;
+        }
+        if (!(c.sinceMs > 0.0f)) continue;
+        // The first frame renders for the case's reading; the loop then reads it.
+        loop.x.renderMs = c.sinceMs;
+        loop.x.destroyAt = {c.sinceMs + 0.5f};
+        loop.run(c.intervalMs);
+        // It waits, then draws when the frame is due (the next frame's sync reads the destroy)
+        // or wakes to the destroy.
+        EXPECT_EQ(loop.x.waits, std::vector<int>{c.waitMs});
+        if (c.due) {
+            ASSERT_EQ(loop.x.frameTicks.size(), 2u);
+            EXPECT_EQ(loop.x.frameTicks[1], c.sinceMs);
+        } else {
+            EXPECT_EQ(loop.x.frameTicks.size(), 1u);
+        }
+    }
+}
 
 TEST(FrameLoop, AnEventReadDuringTheFramesSyncIsHandledWithoutWaiting) {
     // A 5 s -delay, and the window destroyed while the first frame renders:

@@ -33,7 +33,7 @@ TEST(TextOverlay, TextLandsInTheCornerAndTheScenesStateIsKept) {
         glrec::reset();
         initScene(c.width, c.height);
         updateScene(frameInterval);
-        renderFrame();
+        drawSceneView(c.width, c.height);
         const int modelview = glrec::stackDepth(GL_MODELVIEW);
         const int projection = glrec::stackDepth(GL_PROJECTION);
         const std::size_t from = glrec::calls().size();

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "render/scene.h"
+
+// By default the saver's first disc.
 struct CloudOptions {
     bool seeded = false;
     std::uint32_t seed = 0;
-    float radius = 50.0f;
-    int capacity = 2000;
-    float spinRate = 0.005f;
-    float driftRate = 0.005f;
+    float radius = firstDiscRadius;
+    int capacity = discCapacity;
+    float spinRate = discSpinRate;
+    float driftRate = discDriftRate;
     std::vector<float> advances;
 };
 
@@ -27,7 +30,7 @@ struct CloudOptions {
 namespace cloudLimits {
 constexpr double minRadius = 1.0;
 constexpr double maxRadius = 10000.0;
-// The saver's array holds 2000; this is the largest we agree to build.
+// The saver's array holds discCapacity; this is the largest we agree to build.
 constexpr int maxCapacity = 10000000;
 constexpr double maxSpin = 1.0;  // either sign
 constexpr double maxDrift = 1.0;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/random.h"
+#include "offscreen/context.h"
 #include "render/scene.h"
 #include "tools/common/standard_output.h"
-#include "tools/orbivane-snapshot/offscreen.h"
 #include "tools/orbivane-snapshot/png_file.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 

@@ -1,8 +1,8 @@
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
+#include "core/number_text.h"
+#include "offscreen/context.h"
 #include "tools/common/argument_text.h"
-#include "tools/common/number_arguments.h"
-#include "tools/orbivane-snapshot/offscreen.h"
 
 const char snapshotUsage[] =
     "usage: orbivane-snapshot [--seed N] [--time MS] [--size WxH] [--angles X,Y,Z]\n"
@@ -48,14 +48,83 @@ bool parseAngles(const std::string& text, Vector3& angles) {
     return true;
 }
 
+// Reads an option's value into `options`; false, with `error` set, when the
+// value is not one the option takes.
+using ValueReader = bool (*)(const std::string& value, SnapshotOptions& options,
+                             std::string& error);
+
+bool readSeed(const std::string& value, SnapshotOptions& options, std::string& error) {
+    unsigned long long seed = 0;
+    const bool ok = parseUnsigned(value, UINT32_MAX, seed);
+    options.seeded = true;
+    options.seed = static_cast<std::uint32_t>(seed);
+    if (!ok)
+        error = "--seed wants a whole number 0..4294967295, not '" + shownArgument(value) + "'";
+    return ok;
+}
+
+bool readTime(const std::string& value, SnapshotOptions& options, std::string& error) {
+    double number = 0.0;
+    const bool ok =
+        parseNumber(value, number) && number >= 0.0 && number <= snapshotLimits::maxTimeMs;
+    options.timeMs = number;
+    if (!ok) error = "--time wants milliseconds 0..86400000, not '" + shownArgument(value) + "'";
+    return ok;
+}
+
+bool readSize(const std::string& value, SnapshotOptions& options, std::string& error) {
+    const bool ok = parseSize(value, options.width, options.height);
+    if (!ok) error = "--size wants WxH with each side 1..8192, not '" + shownArgument(value) + "'";
+    return ok;
+}
+
+bool readAngles(const std::string& value, SnapshotOptions& options, std::string& error) {
+    const bool ok = parseAngles(value, options.angles);
+    options.anglesGiven = true;
+    if (!ok)
+        error = "--angles wants three numbers X,Y,Z in degrees, not '" + shownArgument(value) + "'";
+    return ok;
+}
+
+bool readDistance(const std::string& value, SnapshotOptions& options, std::string& error) {
+    double number = 0.0;
+    const bool ok = parseNumber(value, number) && number >= snapshotLimits::minDistance;
+    options.distanceGiven = true;
+    options.distance = static_cast<float>(number);
+    if (!ok) error = "--distance wants a number of at least 5, not '" + shownArgument(value) + "'";
+    return ok;
+}
+
+bool readOutput(const std::string& value, SnapshotOptions& options, std::string& error) {
+    options.output = value;
+    if (value.empty()) error = "--output wants a file name";
+    return !value.empty();
+}
+
+struct OptionReader {
+    const char* name;
+    ValueReader read;
+};
+
+constexpr OptionReader optionReaders[] = {
+    {"--seed", readSeed},     {"--time", readTime},         {"--size", readSize},
+    {"--angles", readAngles}, {"--distance", readDistance}, {"--output", readOutput},
+};
+constexpr std::size_t optionCount = sizeof optionReaders / sizeof optionReaders[0];
+
+// The option `flag` names, or optionCount.
+std::size_t optionNamed(const std::string& flag) {
+    for (std::size_t n = 0; n < optionCount; ++n)
+        if (flag == optionReaders[n].name) return n;
+    return optionCount;
+}
+
 }  // namespace
 
 bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& options, bool& help,
                             std::string& error) {
     help = false;
-    bool seen[6] = {};
-    static const char* const names[6] = {"--seed",   "--time",     "--size",
-                                         "--angles", "--distance", "--output"};
+    bool seen[optionCount] = {};
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -70,11 +139,8 @@ bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& 
             flag = flag.substr(0, equals);
             inlineValue = true;
         }
-        int which = -1;
-        for (int n = 0; n < 6; ++n) {
-            if (flag == names[n]) which = n;
-        }
-        if (which < 0) {
+        const std::size_t which = optionNamed(flag);
+        if (which == optionCount) {
             error = "unknown argument '" + shownArgument(argv[i]) + "' (see --help)";
             return false;
         }
@@ -91,65 +157,15 @@ bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& 
             }
             value = argv[++i];
         }
-
-        bool ok = false;
-        double number = 0.0;
-        switch (which) {
-            case 0: {
-                unsigned long long seed = 0;
-                ok = parseUnsigned(value, UINT32_MAX, seed);
-                options.seeded = true;
-                options.seed = static_cast<std::uint32_t>(seed);
-                if (!ok)
-                    error = "--seed wants a whole number 0..4294967295, not '" +
-                            shownArgument(value) + "'";
-                break;
-            }
-            case 1:
-                ok = parseNumber(value, number) && number >= 0.0 &&
-                     number <= snapshotLimits::maxTimeMs;
-                options.timeMs = number;
-                if (!ok)
-                    error =
-                        "--time wants milliseconds 0..86400000, not '" + shownArgument(value) + "'";
-                break;
-            case 2:
-                ok = parseSize(value, options.width, options.height);
-                if (!ok)
-                    error = "--size wants WxH with each side 1..8192, not '" +
-                            shownArgument(value) + "'";
-                break;
-            case 3:
-                ok = parseAngles(value, options.angles);
-                options.anglesGiven = true;
-                if (!ok)
-                    error = "--angles wants three numbers X,Y,Z in degrees, not '" +
-                            shownArgument(value) + "'";
-                break;
-            case 4:
-                ok = parseNumber(value, number) && number >= snapshotLimits::minDistance;
-                options.distanceGiven = true;
-                options.distance = static_cast<float>(number);
-                if (!ok)
-                    error = "--distance wants a number of at least 5, not '" +
-                            shownArgument(value) + "'";
-                break;
-            default:
-                ok = !value.empty();
-                options.output = value;
-                if (!ok) error = "--output wants a file name";
-                break;
-        }
-        if (!ok) return false;
+        if (!optionReaders[which].read(value, options, error)) return false;
     }
     return true;
 }
 
-float nextTimeStep(double& remaining, float frameInterval) {
+float nextTimeStep(double& remaining, float intervalMs) {
     if (!(remaining > 0.0)) return 0.0f;
-    const float step = remaining > static_cast<double>(frameInterval)
-                           ? frameInterval
-                           : static_cast<float>(remaining);
+    const float step =
+        remaining > static_cast<double>(intervalMs) ? intervalMs : static_cast<float>(remaining);
     remaining -= static_cast<double>(step);
     return step;
 }

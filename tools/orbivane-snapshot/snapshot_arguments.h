@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/vector3.h"
+#include "render/scene.h"
 
 struct SnapshotOptions {
     bool seeded = false;
@@ -23,7 +24,8 @@ namespace snapshotLimits {
 // Long enough for any state of the saver (a disc lasts 120,000 ms), short
 // enough that a typo cannot keep the tool busy for hours.
 constexpr double maxTimeMs = 86400000.0;
-constexpr double minDistance = 5.0;
+// The scene keeps the view no nearer.
+constexpr double minDistance = nearestDistance;
 }  // namespace snapshotLimits
 
 // What --help prints.
@@ -38,4 +40,4 @@ bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& 
 // The next update's step for `remaining` ms of animation, as the main loop
 // feeds the scene: one frame interval, then the rest. It takes the step off
 // `remaining`; 0 means done (a rest too small for a float is no time).
-float nextTimeStep(double& remaining, float frameInterval);
+float nextTimeStep(double& remaining, float intervalMs);

@@ -1,4 +1,4 @@
-#include "tools/orbivane-snapshot/offscreen.h"
+#include "offscreen/context.h"
 
 #include <GL/osmesa.h>
 

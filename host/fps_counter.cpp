@@ -1,4 +1,4 @@
-#include "x11/fps_counter.h"
+#include "host/fps_counter.h"
 
 #include <cstdio>
 

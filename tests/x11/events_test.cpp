@@ -2,13 +2,11 @@
 // clang-format off
 #include <gtest/gtest.h>
 
-#include "x11/x_events.h"
+#include "x11/events.h"
 // clang-format on
 
-#include <X11/keysym.h>
-
 #include "render/scene.h"
-#include "x11/view_keys.h"
+#include "tests/gl/recording_gl.h"
 
 namespace {
 
@@ -86,6 +84,38 @@ TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
     for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
 }
 
+// The sprites' reach, from the last frame's first glow: 13 px at 768 lines,
+// and k = the window's height / 768 times that in any other.
+double glowReachDrawn(int width) {
+    const glrec::Draw& draw = glrec::draws().back();
+    return (draw.vertices.at(5).position[0] - draw.vertices.at(4).position[0]) * width / 4.0;
+}
+
+TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheHeight) {
+    glrec::reset();
+    initScene(640, 480);
+    DrawnWindow drawn{ours, 640, 480, None, None};
+    renderFrame();
+    EXPECT_NEAR(glowReachDrawn(640), 13.0 * 480 / 768, 1e-4);
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{640, 1536}, {1280, 768}, {300, 200}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+        const XEvent resized = configure(ours, size.width, size.height);
+        ASSERT_EQ(classifyEvent(resized, drawn), XAction::resize);
+        followResize(drawn, resized.xconfigure);
+        EXPECT_EQ(drawn.width, size.width);
+        EXPECT_EQ(drawn.height, size.height);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[3], size.height);
+        renderFrame();
+        EXPECT_NEAR(glowReachDrawn(size.width), 13.0 * size.height / 768, 1e-4);
+    }
+}
+
 TEST(XEvents, AGoneWindowStopsCleanlyAndOtherErrorsAreFatal) {
     struct Case {
         const char* name;
@@ -113,72 +143,6 @@ TEST(XEvents, AGoneWindowStopsCleanlyAndOtherErrorsAreFatal) {
         error.error_code = c.code;
         error.resourceid = ours;
         EXPECT_EQ(classifyError(error, c.glxErrorBase), c.expected) << c.name;
-    }
-}
-
-class ViewKeys : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
-        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
-        viewDistance = startDistance;
-        regenElapsed = 0.0f;
-    }
-};
-
-TEST_F(ViewKeys, ViewKeysAreHeldWhileDownAsOnWindows) {
-    struct Case {
-        KeySym keys[3];  // main key, keypad with Num Lock off, keypad with it on
-        unsigned char HeldKeys::*flag;
-    };
-    const Case cases[] = {
-        {{XK_Up, XK_KP_Up, XK_KP_8}, &HeldKeys::up},
-        {{XK_Down, XK_KP_Down, XK_KP_2}, &HeldKeys::down},
-        {{XK_Left, XK_KP_Left, XK_KP_4}, &HeldKeys::left},
-        {{XK_Right, XK_KP_Right, XK_KP_6}, &HeldKeys::right},
-        {{XK_Prior, XK_KP_Prior, XK_KP_9}, &HeldKeys::pageUp},
-        {{XK_Home, XK_KP_Home, XK_KP_7}, &HeldKeys::home},
-        {{XK_KP_Add, XK_KP_Add, XK_KP_Add}, &HeldKeys::plus},
-        {{XK_Return, XK_KP_Enter, XK_KP_Enter}, &HeldKeys::enter},
-    };
-    for (const Case& c : cases) {
-        for (KeySym key : c.keys) {
-            EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
-            EXPECT_EQ(heldKeys.*c.flag, 1) << key;
-            int held = 0;
-            for (unsigned char v : {heldKeys.up, heldKeys.down, heldKeys.pageUp, heldKeys.home,
-                                    heldKeys.left, heldKeys.right, heldKeys.plus, heldKeys.enter})
-                held += v;
-            EXPECT_EQ(held, 1) << key;
-            EXPECT_EQ(applyKey(key, false), KeyOutcome::handled) << key;
-            EXPECT_EQ(heldKeys.*c.flag, 0) << key;
-        }
-    }
-}
-
-TEST_F(ViewKeys, InsertBringsANewDiscDeleteTheStartViewQAndEscapeQuit) {
-    for (KeySym key : {XK_Insert, XK_KP_Insert, XK_KP_0}) {
-        regenElapsed = 5.0f;
-        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;  // acts on the way down only
-        EXPECT_EQ(regenElapsed, 5.0f) << key;
-        EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
-        EXPECT_EQ(regenElapsed, regenPeriod) << key;
-    }
-    for (KeySym key : {XK_Delete, XK_KP_Delete, XK_KP_Decimal}) {
-        viewAngles = Vector3(10.0f, 20.0f, 30.0f);
-        viewDistance = 7.0f;
-        EXPECT_EQ(applyKey(key, true), KeyOutcome::handled) << key;
-        EXPECT_EQ(viewAngles, Vector3(startAngleX, 0.0f, 0.0f)) << key;
-        EXPECT_EQ(viewDistance, startDistance) << key;
-    }
-    for (KeySym key : {XK_q, XK_Q, XK_Escape}) {
-        EXPECT_EQ(applyKey(key, true), KeyOutcome::quit) << key;
-        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;
-    }
-    // Any other key does nothing: the daemon, not the module, ends the saver.
-    for (KeySym key : {XK_a, XK_space, XK_F4, XK_Num_Lock}) {
-        EXPECT_EQ(applyKey(key, true), KeyOutcome::none) << key;
-        EXPECT_EQ(applyKey(key, false), KeyOutcome::none) << key;
     }
 }
 

@@ -24,6 +24,10 @@ struct DrawnWindow {
 
 XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn);
 
+// A resize of our window: its new size, and the scene's view fitted to it, so
+// the projection and, through the viewport's height, the sprites' scale follow.
+void followResize(DrawnWindow& drawn, const XConfigureEvent& event);
+
 // `glxErrorBase` is the first error code of the GLX extension (0 when unknown).
 // A window destroyed under us shows as BadWindow or BadDrawable (or GLX's bad
 // drawable, window or current window); that is the end of the run, not a fault.

@@ -1,9 +1,9 @@
 // The scene's host services off any screen (snapshot tool, render tests,
 // benchmarks): a steady clock, no timer resolution to ask for, and nothing to
 // present, since the frame stays in the context's own buffer.
-#include <chrono>
-
 #include "core/host_services.h"
+
+#include <chrono>
 
 std::uint32_t hostMilliseconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();

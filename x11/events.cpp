@@ -1,4 +1,6 @@
-#include "x11/x_events.h"
+#include "x11/events.h"
+
+#include "render/scene_input.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
             // Expose, map, reparent and the rest: every frame is drawn whole anyway.
             return XAction::ignore;
     }
+}
+
+void followResize(DrawnWindow& drawn, const XConfigureEvent& event) {
+    drawn.width = event.width;
+    drawn.height = event.height;
+    sceneViewResized(drawn.width, drawn.height);
 }
 
 XAction classifyError(const XErrorEvent& error, int glxErrorBase) {

@@ -1,4 +1,4 @@
-#include "x11/opaque_alpha.h"
+#include "host/opaque_alpha.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(OpaqueAlpha, NoWriteOfTheSceneReachesAlpha) {
     for (int frame = 0; frame < 3; ++frame) {
         updateScene(frameInterval);
         opaqueAlphaBeforeFrame();
-        renderFrame();
+        drawSceneView(640, 480);
     }
     std::string clearColour;
     std::string mask = "glColorMask(1, 1, 1, 1)";  // GL's default

@@ -1,4 +1,4 @@
-#include "x11/opaque_alpha.h"
+#include "host/opaque_alpha.h"
 
 #include <GL/gl.h>
 

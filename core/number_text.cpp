@@ -1,4 +1,4 @@
-#include "tools/common/number_arguments.h"
+#include "core/number_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +7,14 @@ namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The digit's value in `base`, or -1.
+int digitValue(char c, int base) {
+    if (isDigit(c)) return c - '0' < base ? c - '0' : -1;
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 // True when `text` is exactly the decimal form parseNumber accepts.
@@ -32,15 +40,18 @@ bool isDecimal(const std::string& text) {
 
 }  // namespace
 
-bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& value) {
+bool parseUnsigned(const std::string& text, unsigned long long limit, unsigned long long& value,
+                   int base) {
     if (text.empty()) return false;
+    const auto radix = static_cast<unsigned long long>(base);
     unsigned long long total = 0;
     for (char c : text) {
-        if (!isDigit(c)) return false;
-        const unsigned long long digit = static_cast<unsigned long long>(c - '0');
-        // digit > limit first: limit - digit must not wrap.
-        if (digit > limit || total > (limit - digit) / 10) return false;
-        total = total * 10 + digit;
+        const int digit = digitValue(c, base);
+        if (digit < 0) return false;
+        const auto d = static_cast<unsigned long long>(digit);
+        // d > limit first: limit - d must not wrap.
+        if (d > limit || total > (limit - d) / radix) return false;
+        total = total * radix + d;
     }
     value = total;
     return true;

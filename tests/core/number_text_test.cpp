@@ -1,5 +1,5 @@
-// The tools' strict number readers.
-#include "tools/common/number_arguments.h"
+// The strict number readers of every command line.
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,32 @@ TEST(ParseUnsigned, DecimalDigitsOfAnyPaddingUpToTheLimit) {
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
+}
+
+TEST(ParseUnsigned, HexadecimalDigitsInEitherCaseWhenAskedFor) {
+    const struct {
+        const char* text;
+        bool ok;
+        unsigned long long value;
+    } cases[] = {
+        {"4a0001F", true, 0x4a0001f},
+        {"FFFFFFFF", true, 0xFFFFFFFFull},
+        {"100000000", false, 0},  // above the limit
+        {"0000000000ffffffff", true, 0xFFFFFFFFull},
+        {"g", false, 0},
+        {"0x10", false, 0},  // the prefix is the caller's
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        unsigned long long value = 12345;
+        EXPECT_EQ(parseUnsigned(c.text, 0xFFFFFFFFull, value, 16), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+    // Decimal takes no letters, nor the digits past its base.
+    unsigned long long value = 0;
+    EXPECT_FALSE(parseUnsigned("a", ~0ull, value));
 }
 
 TEST(ParseNumber, DecimalNumbersWhoseFloatIsFinite) {

@@ -1,4 +1,4 @@
-#include "x11/frame_pacing.h"
+#include "host/frame_pacing.h"
 
 #include <cmath>
 
@@ -7,8 +7,14 @@ namespace {
 constexpr float longestWaitMs = 2147483520.0f;
 }  // namespace
 
-int frameWaitMs(float sinceLastTick, float intervalMs) {
-    const float left = intervalMs - sinceLastTick;
+bool frameDue(bool firstFrame, float sinceLastTickMs, float intervalMs, ExactInterval exact) {
+    if (firstFrame) return true;
+    if (exact == ExactInterval::nextPass) return sinceLastTickMs > intervalMs;
+    return !(sinceLastTickMs < intervalMs);
+}
+
+int frameWaitMs(float sinceLastTickMs, float intervalMs) {
+    const float left = intervalMs - sinceLastTickMs;
     if (!(left > 0.0f)) return 0;
     const float wait = std::ceil(left);
     return wait < longestWaitMs ? static_cast<int>(wait) : static_cast<int>(longestWaitMs);

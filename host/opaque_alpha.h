@@ -9,5 +9,5 @@
 
 // After initScene.
 void opaqueAlphaSetUp();
-// Before each renderFrame.
+// Before each frame is drawn.
 void opaqueAlphaBeforeFrame();

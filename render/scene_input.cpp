@@ -1,0 +1,50 @@
+#include "render/scene_input.h"
+
+#include "render/camera.h"
+#include "render/scene.h"
+
+namespace {
+
+// The flag each view key raises while held.
+unsigned char& heldFlag(ViewKey key) {
+    switch (key) {
+        case ViewKey::up:
+            return heldKeys.up;
+        case ViewKey::down:
+            return heldKeys.down;
+        case ViewKey::pageUp:
+            return heldKeys.pageUp;
+        case ViewKey::home:
+            return heldKeys.home;
+        case ViewKey::left:
+            return heldKeys.left;
+        case ViewKey::right:
+            return heldKeys.right;
+        case ViewKey::plus:
+            return heldKeys.plus;
+        case ViewKey::enter:
+            return heldKeys.enter;
+    }
+    // Not reached: the switch names every key.
+    return heldKeys.enter;
+}
+
+}  // namespace
+
+void sceneViewKey(ViewKey key, bool held) {
+    heldFlag(key) = held ? 1 : 0;
+}
+
+void sceneNewDisc() {
+    // updateScene regenerates once regenElapsed is not less than the period.
+    regenElapsed = regenPeriod;
+}
+
+void sceneStartView() {
+    viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
+    viewDistance = startDistance;
+}
+
+void sceneViewResized(int width, int height) {
+    theCamera.setProjection(width, height);
+}

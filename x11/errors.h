@@ -1,0 +1,19 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+// The X errors of a run: a window destroyed under us ends it cleanly, any
+// other error or a lost connection ends the process with 1.
+
+// Installs the handlers, from the connection's start.
+void watchErrors();
+// GLX's first error code, once known: its errors about a window count too.
+void setGlxErrorBase(int glxErrorBase);
+// Whether our window has gone (an error about it arrived).
+bool windowGone();
+// From here on errors about a window already gone are expected and ignored.
+void errorsWhileClosing();
+
+// Prints "orbivane: " and `what` (a printf format taking `id`) on standard
+// error; returns 1, the exit code of a run that cannot draw.
+int refuse(const char* what, unsigned long id = 0);

@@ -1,0 +1,66 @@
+#include "x11/host.h"
+
+#include <GL/glx.h>
+#include <signal.h>
+
+#include "host/frame_pacing.h"
+#include "host/opaque_alpha.h"
+#include "render/scene.h"
+#include "x11/errors.h"
+#include "x11/fps_overlay.h"
+#include "x11/host_services.h"
+#include "x11/loop.h"
+#include "x11/window.h"
+
+namespace {
+
+// The daemon stops a hack with SIGTERM only: it must act at once, whatever
+// the parent left blocked or ignored.
+void defaultTermination() {
+    signal(SIGTERM, SIG_DFL);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
+}
+
+}  // namespace
+
+int runX11Host(const HostOptions& options) {
+    defaultTermination();
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return refuse("cannot open the X display");
+    watchErrors();
+    int glxErrorBase = 0;
+    int glxEventBase = 0;
+    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+        return refuse("the X server has no GLX");
+    setGlxErrorBase(glxErrorBase);
+
+    Surface surface;
+    if (!openSurface(display, options, surface)) return 1;
+
+    const Window window = surface.drawn.window;
+    GLXContext context = glXCreateContext(display, surface.visual, nullptr, True);
+    if (context == nullptr) context = glXCreateContext(display, surface.visual, nullptr, False);
+    if (context == nullptr) return refuse("cannot create an OpenGL context");
+    if (!glXMakeCurrent(display, window, context))
+        return refuse("cannot draw in window 0x%lx", window);
+    int alphaBits = 0;
+    glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
+    const bool keepAlpha = alphaBits > 0;
+
+    const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
+    presentOn(display, window, showFps ? drawFps : nullptr);
+    initScene(surface.drawn.width, surface.drawn.height);
+    if (keepAlpha) opaqueAlphaSetUp();
+
+    runX11Loop(display, surface, keepAlpha, frameIntervalMs(options.delayMicroseconds));
+
+    errorsWhileClosing();
+    glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
+    closeSurface(display, surface);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "x11/loop.h"
+
+#include <poll.h>
+
+#include <cstdint>
+
+#include "core/frame_timer.h"
+#include "core/host_services.h"
+#include "host/key_map.h"
+#include "host/opaque_alpha.h"
+#include "render/scene.h"
+#include "x11/errors.h"
+#include "x11/frame_loop.h"
+
+namespace {
+
+// The loop's view of the X connection (see x11/frame_loop.h).
+class XConnection {
+  public:
+    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha)
+        : display(to),
+          surface(drawnOn),
+          keepAlpha(opaqueAlpha),
+          connection{ConnectionNumber(to), POLLIN, 0} {}
+
+    bool drainEvents() {
+        bool stop = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            switch (classifyEvent(event, surface.drawn)) {
+                case XAction::resize:
+                    followResize(surface.drawn, event.xconfigure);
+                    break;
+                case XAction::key:
+                    if (applyKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event.xkey, 0)),
+                                    event.type == KeyPress) == KeyOutcome::quit)
+                        stop = true;
+                    break;
+                case XAction::stop:
+                    stop = true;
+                    break;
+                case XAction::ignore:
+                case XAction::fatal:
+                    break;
+            }
+        }
+        return !stop && !windowGone();
+    }
+
+    void drawFrame(float elapsedMs) {
+        updateScene(elapsedMs);
+        if (keepAlpha) opaqueAlphaBeforeFrame();
+        drawSceneView(surface.drawn.width, surface.drawn.height);
+        hostPresentFrame();
+        // Errors of this frame (a window gone) arrive before we sleep.
+        XSync(display, False);
+    }
+
+    bool stopped() const { return windowGone(); }
+    int queuedEvents() const { return XQLength(display); }
+
+    void waitForEvents(int ms) {
+        connection.revents = 0;
+        poll(&connection, 1, ms);
+    }
+
+  private:
+    Display* display;
+    Surface& surface;
+    bool keepAlpha;
+    pollfd connection;
+};
+
+}  // namespace
+
+void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, float intervalMs) {
+    XConnection connection(display, surface, opaqueAlpha);
+    runFrameLoop(connection, theTimer, intervalMs);
+}
