@@ -26,7 +26,7 @@ TEST_F(HostFaults, AFailedVersionReadAsksTheOldWay) {
         resetHost();
         quitAtWait(1);
         win32script::setPlatform(platform);
-        win32script::failCall(1, "GetVersionExA");
+        win32script::faults().arm(1, "GetVersionExA");
         EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
         EXPECT_EQ(callsTo("GetVersion").size(), 1u);
         EXPECT_EQ(isWindowsNT, platform == VER_PLATFORM_WIN32_NT);
@@ -39,7 +39,7 @@ TEST_F(HostFaults, AFailedMessageReadDispatchesNothingAndTheMessageComesNext) {
     win32script::post(mainWindow, WM_MOUSEMOVE);
     win32script::post(nullptr, WM_QUIT);
     win32script::clearCalls();
-    win32script::failCall(1, "GetMessageA");
+    win32script::faults().arm(1, "GetMessageA");
     EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
     EXPECT_EQ(callsTo("GetMessageA").size(), 3u);
     EXPECT_EQ(callsTo("DispatchMessageA"), std::vector<std::string>{win32script::call(
@@ -66,7 +66,7 @@ TEST_F(HostFaults, AContextNotMadeCurrentOnActivationIsMadeCurrentForTheNextFram
     HWND window = createRenderingWindow();
     // Made current by the creation step, released on deactivation; the
     // reactivation's call fails.
-    win32script::failCall(3, "wglMakeCurrent");
+    win32script::faults().arm(3, "wglMakeCurrent");
     windowProc(window, WM_ACTIVATEAPP, 0, 0);
     windowProc(window, WM_ACTIVATEAPP, 1, 0);
     EXPECT_EQ(win32script::currentContext(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
         resetHost();
         quitAtWait(3);
         win32script::setMonitors(c.monitors);
-        win32script::failCall(1, c.function);
+        win32script::faults().arm(1, c.function);
         EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
         const std::vector<HWND> made = win32script::createdWindows();
         ASSERT_EQ(made.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(HostFaults, APreviewParentNamedIsAskedAboutTwice) {
     HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
     win32script::setForegroundWindow(foreground);
     quitAtWait(1);
-    win32script::failCall(1, "IsWindow");
+    win32script::faults().arm(1, "IsWindow");
     EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
     EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
 }

@@ -279,7 +279,7 @@ TEST_F(Startup, PreviewWithoutParentRectangleFillsItsClientArea) {
         desktop = makeDesktop();
         quitAtWait(1);
         win32script::fail().getWindowRect = true;
-        if (c.clientRectFails) win32script::failCall(1, "GetClientRect");
+        if (c.clientRectFails) win32script::faults().arm(1, "GetClientRect");
         EXPECT_EQ(run("/p %parent%"), 1);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{noRect});
         EXPECT_EQ(screenWidth, c.width);

@@ -156,7 +156,8 @@ void closeStep() {
         run.steps[step()].boxes.push_back(boxes[run.boxesSeen].text + "|" +
                                           boxes[run.boxesSeen].caption);
     }
-    const bool failed = !win32script::failedCall().empty() || !glrec::failedCall().empty();
+    const bool failed =
+        !win32script::faults().failed().empty() || !glrec::faults().failed().empty();
     if (failed && run.faultStep < 0) run.faultStep = step();
 }
 
@@ -226,54 +227,20 @@ bool sameMatrix(const glrec::Matrix& a, const glrec::Matrix& b) {
     return true;
 }
 
-glrec::Matrix identity() {
-    glrec::Matrix m = {};
-    for (int i = 0; i < 4; ++i) m.m[i * 5] = 1.0;
-    return m;
-}
-
-glrec::Matrix times(const glrec::Matrix& a, const glrec::Matrix& b) {
-    glrec::Matrix out = {};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
-    return out;
-}
-
-glrec::Matrix rotation(double degrees, int axis) {
-    const double a = degrees * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    glrec::Matrix m = identity();
-    const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-    m.m[i * 5] = c;
-    m.m[j * 5] = c;
-    m.m[i * 4 + j] = s;
-    m.m[j * 4 + i] = -s;
-    return m;
-}
-
 // The camera as the scene sets it: back by the distance, then the turns.
 glrec::Matrix expectedView() {
-    glrec::Matrix m = identity();
+    glrec::Matrix m = glrec::identity();
     m.m[14] = -viewDistance;
-    m = times(m, rotation(viewAngles.z, 2));
-    m = times(m, rotation(viewAngles.x, 0));
-    return times(m, rotation(viewAngles.y, 1));
+    m = glrec::product(m, glrec::rotation(viewAngles.z, 0, 0, 1));
+    m = glrec::product(m, glrec::rotation(viewAngles.x, 1, 0, 0));
+    return glrec::product(m, glrec::rotation(viewAngles.y, 0, 1, 0));
 }
 
+// The camera's 90-degree frustum for a view of this size.
 glrec::Matrix expectedProjection(int width, int height) {
     const double s = std::sin(45.0 * 3.14159265358979323846 / 180.0);
     const double aspect = static_cast<double>(width) / height;
-    const double l = -s, r = s, b = -s / aspect, t = s / aspect, n = 0.7, f = 250.0;
-    glrec::Matrix m = {};
-    m.m[0] = 2.0 * n / (r - l);
-    m.m[5] = 2.0 * n / (t - b);
-    m.m[8] = (r + l) / (r - l);
-    m.m[9] = (t + b) / (t - b);
-    m.m[10] = -(f + n) / (f - n);
-    m.m[11] = -1.0;
-    m.m[14] = -2.0 * f * n / (f - n);
-    return m;
+    return glrec::frustum(-s, s, -s / aspect, s / aspect, 0.7, 250.0);
 }
 
 struct View {
@@ -353,7 +320,8 @@ std::string frameFault(bool presented) {
         }
         if (!d.textured || !st.textureImage) return "texture";
         if (st.fog) return "fogged twice";
-        if (!sameMatrix(st.modelview, identity()) || !sameMatrix(st.projection, identity())) {
+        if (!sameMatrix(st.modelview, glrec::identity()) ||
+            !sameMatrix(st.projection, glrec::identity())) {
             return "matrices while drawing";
         }
         if (!st.arrays || d.vertices.empty()) return "arrays";
@@ -430,11 +398,12 @@ int runOne(const Scenario& scenario) {
         ended = std::string("hang ") + e.what();
     }
     closeStep();
-    if (run.faultStep < 0 && (!win32script::failedCall().empty() || !glrec::failedCall().empty()))
+    if (run.faultStep < 0 &&
+        (!win32script::faults().failed().empty() || !glrec::faults().failed().empty()))
         run.faultStep = step();
 
     // What the run left behind, but for what a failed release call itself held.
-    const std::string failed = win32script::failedCall();
+    const std::string failed = win32script::faults().failed();
     std::vector<std::string> left;
     for (HWND w : win32script::createdWindows()) {
         if (win32script::windowInfo(w).alive && failed != "DestroyWindow") left.push_back("window");
@@ -453,9 +422,9 @@ int runOne(const Scenario& scenario) {
     if (win32script::screenSaverRunning() && failed != "SystemParametersInfoA")
         left.push_back("screen-saver-running flag");
 
-    std::printf("points %zu %zu\n", win32script::fallibleCalls(), glrec::fallibleCalls());
-    std::printf("fault %d %s%s\n", run.faultStep, win32script::failedCall().c_str(),
-                glrec::failedCall().c_str());
+    std::printf("points %zu %zu\n", win32script::faults().calls(), glrec::faults().calls());
+    std::printf("fault %d %s%s\n", run.faultStep, win32script::faults().failed().c_str(),
+                glrec::faults().failed().c_str());
     std::printf("%s\n", ended.c_str());
     std::printf("exit %d %d\n", step(), exitCode);
     std::printf("cursor %d\n", win32script::cursorCount());

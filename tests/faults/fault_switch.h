@@ -5,6 +5,7 @@
 // construction makes its first call.
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 struct FaultSwitch {
@@ -35,3 +36,28 @@ inline FaultSwitch faultSwitchFromEnvironment(const std::string& standIn) {
     if (colon != std::string::npos) armed.function = rest.substr(0, colon);
     return armed;
 }
+
+// A stand-in's fallible calls counted, and the one its switch fails.
+class FaultCounter {
+  public:
+    explicit FaultCounter(const std::string& standIn)
+        : armed(faultSwitchFromEnvironment(standIn)) {}
+
+    void arm(std::size_t nth, const std::string& function) { armed = FaultSwitch{nth, function}; }
+    // Counts a call of `name`; true when it is the one to fail.
+    bool fails(const char* name) {
+        ++count;
+        if (!armed.matches(name, count, ++byName[name])) return false;
+        failedName = name;
+        return true;
+    }
+    std::size_t calls() const { return count; }
+    // The function of the call failed, "" while none was.
+    const std::string& failed() const { return failedName; }
+
+  private:
+    FaultSwitch armed;
+    std::size_t count = 0;
+    std::map<std::string, std::size_t> byName;
+    std::string failedName;
+};

@@ -9,22 +9,9 @@
 
 namespace {
 
+using glrec::identity;
 using glrec::Matrix;
-
-Matrix identity() {
-    Matrix out = {};
-    for (int i = 0; i < 4; ++i) out.m[i * 5] = 1.0;
-    return out;
-}
-
-// a * b, column-major.
-Matrix product(const Matrix& a, const Matrix& b) {
-    Matrix out = {};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
-    return out;
-}
+using glrec::product;
 
 struct ClientArray {
     bool enabled = false;
@@ -56,10 +43,7 @@ struct State {
     GLenum error = GL_NO_ERROR;
     glrec::Reads reads;
     std::vector<glrec::Clear> clears;
-    FaultSwitch faultSwitch = faultSwitchFromEnvironment("gl");
-    std::size_t fallible = 0;
-    std::map<std::string, std::size_t> fallibleByName;
-    std::string failedCall;
+    FaultCounter faults{"gl"};
 };
 
 State& state() {
@@ -75,11 +59,7 @@ void setError(GLenum error) {
 // Counts a call; true when the fault switch fails it: it then has no effect
 // but the error it leaves.
 bool faulted(const char* name) {
-    State& s = state();
-    ++s.fallible;
-    const std::size_t nth = ++s.fallibleByName[name];
-    if (!s.faultSwitch.matches(name, s.fallible, nth)) return false;
-    s.failedCall = name;
+    if (!state().faults.fails(name)) return false;
     setError(GL_OUT_OF_MEMORY);
     return true;
 }
@@ -127,6 +107,50 @@ void readArray(const ClientArray& a, GLint index, double* out, int count) {
 
 namespace glrec {
 
+Matrix identity() {
+    Matrix out = {};
+    for (int i = 0; i < 4; ++i) out.m[i * 5] = 1.0;
+    return out;
+}
+
+Matrix product(const Matrix& a, const Matrix& b) {
+    Matrix out = {};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
+    return out;
+}
+
+Matrix rotation(double degrees, double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    const double ux = x / length, uy = y / length, uz = z / length;
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+    Matrix r = identity();
+    r.m[0] = t * ux * ux + c;
+    r.m[1] = t * ux * uy + s * uz;
+    r.m[2] = t * ux * uz - s * uy;
+    r.m[4] = t * ux * uy - s * uz;
+    r.m[5] = t * uy * uy + c;
+    r.m[6] = t * uy * uz + s * ux;
+    r.m[8] = t * ux * uz + s * uy;
+    r.m[9] = t * uy * uz - s * ux;
+    r.m[10] = t * uz * uz + c;
+    return r;
+}
+
+Matrix frustum(double l, double r, double b, double t, double n, double f) {
+    Matrix m = {};
+    m.m[0] = 2.0 * n / (r - l);
+    m.m[5] = 2.0 * n / (t - b);
+    m.m[8] = (r + l) / (r - l);
+    m.m[9] = (t + b) / (t - b);
+    m.m[10] = -(f + n) / (f - n);
+    m.m[11] = -1.0;
+    m.m[14] = -2.0 * f * n / (f - n);
+    return m;
+}
+
 std::string Call::text() const {
     std::string out = name + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -162,14 +186,8 @@ GLenum pendingError() {
     return state().error;
 }
 
-void failCall(std::size_t nth, const std::string& function) {
-    state().faultSwitch = FaultSwitch{nth, function};
-}
-std::size_t fallibleCalls() {
-    return state().fallible;
-}
-const std::string& failedCall() {
-    return state().failedCall;
+FaultCounter& faults() {
+    return state().faults;
 }
 
 int stackDepth(GLenum mode) {
@@ -234,22 +252,8 @@ void APIENTRY glPointSize(GLfloat size) {
 }
 void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     if (record("glRotatef", {angle, x, y, z})) return;
-    const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-    if (length == 0.0) return;
-    const double ux = x / length, uy = y / length, uz = z / length;
-    const double a = angle * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-    Matrix r = identity();
-    r.m[0] = t * ux * ux + c;
-    r.m[1] = t * ux * uy + s * uz;
-    r.m[2] = t * ux * uz - s * uy;
-    r.m[4] = t * ux * uy - s * uz;
-    r.m[5] = t * uy * uy + c;
-    r.m[6] = t * uy * uz + s * ux;
-    r.m[8] = t * ux * uz + s * uy;
-    r.m[9] = t * uy * uz - s * ux;
-    r.m[10] = t * uz * uz + c;
-    multiply(r);
+    if (double(x) * x + double(y) * y + double(z) * z == 0.0) return;
+    multiply(glrec::rotation(angle, x, y, z));
 }
 void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     if (record("glTranslatef", {x, y, z})) return;
@@ -294,15 +298,7 @@ void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
 }
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     if (record("glFrustum", {l, r, b, t, n, f})) return;
-    Matrix m = {};
-    m.m[0] = 2.0 * n / (r - l);
-    m.m[5] = 2.0 * n / (t - b);
-    m.m[8] = (r + l) / (r - l);
-    m.m[9] = (t + b) / (t - b);
-    m.m[10] = -(f + n) / (f - n);
-    m.m[11] = -1.0;
-    m.m[14] = -2.0 * f * n / (f - n);
-    multiply(m);
+    multiply(glrec::frustum(l, r, b, t, n, f));
 }
 void APIENTRY glGetFloatv(GLenum name, GLfloat* out) {
     if (record("glGetFloatv", {double(name)})) return state().reads.failed.insert(name), void();

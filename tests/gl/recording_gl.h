@@ -36,6 +36,12 @@ struct Matrix {
     double m[16];
 };
 Matrix top(GLenum mode);
+// The matrices GL builds, in double precision: the identity, a * b, what
+// glRotatef and glFrustum multiply by.
+Matrix identity();
+Matrix product(const Matrix& a, const Matrix& b);
+Matrix rotation(double degrees, double x, double y, double z);
+Matrix frustum(double l, double r, double b, double t, double n, double f);
 bool enabled(GLenum cap);
 
 // One vertex as a glDrawArrays call read it from the enabled client arrays
@@ -103,11 +109,10 @@ const std::vector<Clear>& clears();
 // The error glGetError would give next (GL_NO_ERROR when none).
 GLenum pendingError();
 
-// The fault switch: fails the nth GL call (every call but glGetError can
-// fail), or the nth call of `function`. The failed call has no effect and
-// sets GL_OUT_OF_MEMORY. Off after reset() (unless ORBIVANE_FAULT armed it).
-void failCall(std::size_t nth, const std::string& function = "");
-std::size_t fallibleCalls();
-const std::string& failedCall();
+// The fault switch: arm(nth, function) fails the nth GL call (every call but
+// glGetError can fail), or the nth call of `function`. The failed call has no
+// effect and sets GL_OUT_OF_MEMORY. Off after reset() (unless ORBIVANE_FAULT
+// armed it).
+FaultCounter& faults();
 
 }  // namespace glrec

@@ -453,7 +453,7 @@ TEST_F(SceneTest, AFailedCallIsHealedByTheNextFrame) {
     const auto secondFrame = [](const char* function, std::size_t nth) {
         glrec::reset();
         hostrec::reset();
-        if (function != nullptr) glrec::failCall(nth, function);
+        if (function != nullptr) glrec::faults().arm(nth, function);
         randomSeed(4242);
         initScene(800, 600);
         renderFrame();
@@ -479,7 +479,7 @@ TEST_F(SceneTest, AFailedCallIsHealedByTheNextFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.function << " #" << c.nth);
         const std::vector<glrec::Draw> healed = secondFrame(c.function, c.nth);
-        EXPECT_EQ(glrec::failedCall(), c.function);
+        EXPECT_EQ(glrec::faults().failed(), c.function);
         ASSERT_EQ(healed.size(), 1u);
         const glrec::Draw& d = healed[0];
         EXPECT_TRUE(d.state.blend && d.state.textureImage && d.textured && !d.state.fog);

@@ -77,14 +77,11 @@ struct Failures {
 };
 Failures& fail();
 
-// The fault switch: fails the nth fallible call (one with a documented
-// failure value), or the nth call of `function`, with that value and
-// GetLastError's ERROR_NOT_ENOUGH_MEMORY; the failed call has no effect.
+// The fault switch: arm(nth, function) fails the nth fallible call (one with
+// a documented failure value), or the nth call of `function`, with that value
+// and GetLastError's ERROR_NOT_ENOUGH_MEMORY; the failed call has no effect.
 // Off after reset() (unless ORBIVANE_FAULT armed it for the process).
-void failCall(std::size_t nth, const std::string& function = "");
-// Fallible calls made so far, and the name of the one failed ("" when none).
-std::size_t fallibleCalls();
-const std::string& failedCall();
+FaultCounter& faults();
 // Timer periods granted and not yet ended; device contexts got and not released.
 int timerPeriodsHeld();
 int dcsHeld();

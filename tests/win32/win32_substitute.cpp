@@ -94,10 +94,7 @@ struct State {
     std::vector<DEVMODEA> changeRequests;
 
     // The fault switch, armed from ORBIVANE_FAULT when a process starts.
-    FaultSwitch faultSwitch = faultSwitchFromEnvironment("win32");
-    std::size_t fallible = 0;
-    std::map<std::string, std::size_t> fallibleByName;
-    std::string failedCall;
+    FaultCounter faults{"win32"};
     DWORD lastError = 0;
     int timerPeriods = 0;
     int dcs = 0;
@@ -123,12 +120,8 @@ void record(const char* name, std::initializer_list<Arg> args = {}) {
 // Counts a fallible call; true when the switch fails this one, which then
 // returns its failure value at once and leaves the error state.
 bool faulted(const char* name) {
-    State& s = state();
-    ++s.fallible;
-    const std::size_t nth = ++s.fallibleByName[name];
-    if (!s.faultSwitch.matches(name, s.fallible, nth)) return false;
-    s.failedCall = name;
-    s.lastError = ERROR_NOT_ENOUGH_MEMORY;
+    if (!state().faults.fails(name)) return false;
+    state().lastError = ERROR_NOT_ENOUGH_MEMORY;
     return true;
 }
 
@@ -230,14 +223,8 @@ void reset() {
 Failures& fail() {
     return state().failures;
 }
-void failCall(std::size_t nth, const std::string& function) {
-    state().faultSwitch = FaultSwitch{nth, function};
-}
-std::size_t fallibleCalls() {
-    return state().fallible;
-}
-const std::string& failedCall() {
-    return state().failedCall;
+FaultCounter& faults() {
+    return state().faults;
 }
 int timerPeriodsHeld() {
     return state().timerPeriods;
