@@ -3,13 +3,14 @@
 # it imports, its instructions and the resources the screen-saver control
 # panel and Explorer read.
 #
-#   check-scr.sh <win32|win64> <Orbivane.scr> <res folder> <import table>
+#   check-scr.sh <win32|win64> <Orbivane.scr> <res folder> <import table> <version>
 #
 # The res folder holds the manifest the image must carry unchanged; the import
-# table lists every function the image may import (imports-<arch>.txt).
+# table lists every function the image may import (imports-<arch>.txt); the
+# version is the project's, four numbers (1.0.0.1).
 set -uo pipefail
 
-arch=${1:?arch} scr=${2:?scr} res=${3:?res folder} table=${4:?import table}
+arch=${1:?arch} scr=${2:?scr} res=${3:?res folder} table=${4:?import table} project_version=${5:?version}
 # The oldest system each build runs on, as the PE header must ask for it:
 # Windows 95 / NT 4.0 (4.0) and XP x64 / Server 2003 (5.2).
 case $arch in
@@ -41,6 +42,11 @@ found_magic=$(awk '$1 == "Magic" {print $2, $3}' <<<"$headers")
 [[ $found_magic == "$magic" ]] && pass "optional header $magic" || fail "optional header is $found_magic, not $magic"
 grep -qE '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$headers" \
   && pass "subsystem Windows GUI" || fail "subsystem is not Windows GUI (2)"
+
+# No link time in the file header: two builds of one commit are the same bytes.
+pe_offset=$(od -An -tu4 -j 60 -N 4 "$scr" | tr -d ' ')
+stamp=$(od -An -tu4 -j $((pe_offset + 8)) -N 4 "$scr" | tr -d ' ')
+[[ $stamp == 0 ]] && pass "no time stamp in the header" || fail "time stamp $stamp in the header: two builds of one commit differ"
 
 # Only the system's own DLLs: the saver is copied alone into the system folder.
 allowed='^(kernel32|user32|gdi32|opengl32|winmm|advapi32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
@@ -131,8 +137,10 @@ else
   expect_version() {
     grep -qxE "[[:space:]]*$1" <<<"$version" && pass "version: $2" || fail "version: $2 missing"
   }
-  expect_version 'FILEVERSION 1, 0, 0, 1' 'file version 1.0.0.1'
-  expect_version 'PRODUCTVERSION 1, 0, 0, 1' 'product version 1.0.0.1'
+  IFS=. read -r major minor patch tweak <<<"$project_version"
+  numbers="${major:-0}, ${minor:-0}, ${patch:-0}, ${tweak:-0}"
+  expect_version "FILEVERSION $numbers" "file version $project_version"
+  expect_version "PRODUCTVERSION $numbers" "product version $project_version"
   expect_version 'FILEOS 0x40004' 'FILEOS VOS_NT_WINDOWS32'
   expect_version 'FILETYPE 0x1' 'FILETYPE VFT_APP'
   expect_version 'BLOCK "040904b0"' 'string block 040904b0'
@@ -140,7 +148,7 @@ else
     expect_version "VALUE \"$name\", \"Orbivane\"" "$name \"Orbivane\""
   done
   for name in FileVersion ProductVersion; do
-    expect_version "VALUE \"$name\", \"1, 0, 0, 1\"" "$name \"1, 0, 0, 1\""
+    expect_version "VALUE \"$name\", \"$numbers\"" "$name \"$numbers\""
   done
   expect_version 'VALUE "OriginalFilename", "Orbivane.scr"' 'OriginalFilename "Orbivane.scr"'
   # Exactly one translation: U.S. English, Unicode.

@@ -3,15 +3,15 @@
 # check-scr.sh must fail and name it. Guards against a parse of objdump's
 # output that finds nothing wrong because it finds nothing at all.
 #
-#   unlisted-import.sh <win32|win64> <Orbivane.scr> <res folder> <import table>
+#   unlisted-import.sh <win32|win64> <Orbivane.scr> <res folder> <import table> <version>
 set -uo pipefail
-arch=${1:?arch} scr=${2:?scr} res=${3:?res folder} table=${4:?import table}
+arch=${1:?arch} scr=${2:?scr} res=${3:?res folder} table=${4:?import table} version=${5:?version}
 here=$(dirname "$0")
 trimmed=$(mktemp)
 trap 'rm -f "$trimmed"' EXIT
 grep -vE '^kernel32\.dll[[:space:]]+GetProcAddress[[:space:]]' "$table" >"$trimmed"
 
-output=$(bash "$here/check-scr.sh" "$arch" "$scr" "$res" "$trimmed")
+output=$(bash "$here/check-scr.sh" "$arch" "$scr" "$res" "$trimmed" "$version")
 status=$?
 failures=$(grep '^FAIL' <<<"$output")
 expected='FAIL: imports GetProcAddress from kernel32.dll, which is not in '

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install and the .deb lay orbivane out as the daemon's own modules:
 # the program in libexec/xscreensaver, its settings in
-# share/xscreensaver/config, a section-6 manual page.
+# share/xscreensaver/config, a gzipped section-6 manual page; with them the
+# package's copyright and changelog. The install manifest takes them away again.
 # Usage: install-layout.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -13,7 +14,14 @@ fail() {
     exit 1
 }
 
-files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6)
+files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6.gz
+       share/doc/orbivane/copyright share/doc/orbivane/changelog.gz)
+# What every host installs, as the build lists it (cmake/OrbivaneInstall.cmake).
+listed=$build/packaging/installed-files.txt
+[ -f "$listed" ] || fail "no $listed"
+for f in "${files[@]}"; do
+    grep -qx "$f" "$listed" || fail "$listed does not list $f"
+done
 
 # The product links no test stand-in: nothing of the Win32 substitute or the recording GL.
 stand_ins=$(nm -C "$build/x11/orbivane" | grep -E 'win32script|glrec::| SwapBuffers$| timeGetTime$' || true)
@@ -24,9 +32,9 @@ for f in "${files[@]}"; do
     [ -f "$work/prefix/$f" ] || fail "cmake --install put no $f"
 done
 [ -x "$work/prefix/libexec/xscreensaver/orbivane" ] || fail "the installed orbivane is not executable"
-# Nothing else is installed.
-count=$(find "$work/prefix" -type f | wc -l)
-[ "$count" -eq "${#files[@]}" ] || fail "cmake --install put $count files: $(find "$work/prefix" -type f)"
+# Nothing else is installed than the list says.
+installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
+[ "$installed" = "$(sort "$listed")" ] || fail "cmake --install put: $installed; the list: $(cat "$listed")"
 
 # The settings: what the daemon's settings dialog reads.
 python3 - "$work/prefix/share/xscreensaver/config/orbivane.xml" <<'PY' || fail "orbivane.xml"
@@ -42,7 +50,14 @@ assert int(delay.get("low")) < 22200 < int(delay.get("high"))
 assert root.find("boolean").get("arg-set") == "--fps"
 assert len(root.find("_description").text.split()) > 20
 PY
-man -l "$work/prefix/share/man/man6/orbivane.6" 2>&1 | grep -q "^ORBIVANE(6)" || fail "the manual page does not render"
+man -l "$work/prefix/share/man/man6/orbivane.6.gz" 2>&1 | grep -q "^ORBIVANE(6)" || fail "the manual page does not render"
+
+# The way back (README): the manifest names every installed file, and nothing else.
+manifest=$build/install_manifest.txt
+[ "$(sort "$manifest")" = "$(find "$work/prefix" -type f | sort)" ] || fail "install_manifest.txt: $(cat "$manifest")"
+xargs -d '\n' rm -- <"$manifest"
+left=$(find "$work/prefix" -type f)
+[ -z "$left" ] || fail "removing the manifest's files left $left"
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$work/cpack.log")"
 deb=$(ls "$work"/deb/orbivane_*.deb)
@@ -50,6 +65,7 @@ listing=$(dpkg-deb -c "$deb")
 for f in "${files[@]}"; do
     grep -q " \./usr/$f\$" <<<"$listing" || fail "the .deb has no /usr/$f"
 done
-dpkg-deb -f "$deb" Package Depends Recommends | tee "$work/control.txt"
+dpkg-deb -f "$deb" Package Depends Suggests | tee "$work/control.txt"
 dpkg-deb -f "$deb" Depends | grep -q libx11 || fail "the .deb does not depend on libX11"
+
 echo "ok: $deb"

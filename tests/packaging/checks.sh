@@ -1,0 +1,21 @@
+# What the package checks share; sourced. fail counts and goes on, stop ends
+# the check at once, verdict ends it with the count.
+failures=0
+pass() { echo "ok: $*"; }
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+stop() {
+  echo "FAIL: $*"
+  exit 1
+}
+# A work folder of its own for each run, emptied first.
+fresh_folder() { rm -rf "$1" && mkdir -p "$1"; }
+verdict() {
+  if ((failures)); then
+    echo "$failures check(s) failed for $1"
+    exit 1
+  fi
+  echo "all checks passed for $1"
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The README's build of the products alone: `cmake -S . -B DIR -DBUILD_TESTING=OFF`
+# looks up none of the test stack (GTest, Google Benchmark, OSMesa, libpng),
+# builds, and installs exactly what the hosts list.
+#
+#   products-only.sh SOURCE_DIR WORK_DIR
+set -uo pipefail
+src=$1 work=$2
+source "$(dirname "$0")/checks.sh"
+fresh_folder "$work"
+
+cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF --trace-expand --trace-redirect="$work/trace.txt" \
+  >"$work/configure.log" 2>&1 || stop "configure: $(tail -20 "$work/configure.log")"
+looked_up=$(grep -iE '(find_package|pkg_check_modules|pkg_search_module)\((.* )?(GTest|GMock|benchmark|PNG|osmesa)[ )]' \
+  "$work/trace.txt")
+[ -z "$looked_up" ] || stop "the products' build looks up the test stack: $looked_up"
+pass "configured without looking up GTest, Google Benchmark, OSMesa or libpng"
+[ ! -e "$work/build/CTestTestfile.cmake" ] || stop "the products' build has tests"
+
+cmake --build "$work/build" -j 4 >"$work/build.log" 2>&1 || stop "build: $(tail -20 "$work/build.log")"
+pass "built"
+cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" || stop "install: $(cat "$work/install.log")"
+installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
+listed=$(sort "$work/build/packaging/installed-files.txt")
+[ "$installed" = "$listed" ] || stop "installed: $installed; listed: $listed"
+[ -n "$installed" ] || stop "nothing installed"
+pass "installed $(wc -l <<<"$installed") files: $(tr '\n' ' ' <<<"$installed")"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Windows zip that scripts/package writes: its listing, both .scr the very
+# builds the other tests check, and texts Notepad shows on every Windows line.
+#
+#   zip.sh ZIP VERSION WIN32_SCR WIN64_SCR SOURCE_DIR WORK_DIR
+set -uo pipefail
+zip=$1 version=$2 scr32=$3 scr64=$4 source_dir=$5 work=$6
+source "$(dirname "$0")/checks.sh"
+
+[[ -f $zip ]] || stop "$zip does not exist; make it first: scripts/package (scripts/test does)"
+fresh_folder "$work"
+echo "size: $(stat -c %s "$zip") bytes ($zip)"
+unzip -Z -l "$zip" | sed 's/^/listing: /'
+
+# Exactly these members, in this order, no folder entries.
+names=$(unzip -Z1 "$zip")
+expected=$(printf '%s\n' 32-bit/Orbivane.scr 64-bit/Orbivane.scr LICENSE.txt README.txt)
+[[ $names == "$expected" ]] && pass "members: $(tr '\n' ' ' <<<"$names")" || fail "members: $(tr '\n' ' ' <<<"$names")"
+# Fixed modes and nothing of the packer's machine: no owner, no extra times.
+modes=$(unzip -Z -s "$zip" | awk 'NF >= 9 && $1 ~ /^[-d]/ {print $1}' | sort -u)
+[[ $modes == "-rw-r--r--" ]] && pass "every member -rw-r--r--" || fail "member modes: $modes"
+extra=$(unzip -Z -v "$zip" | grep -E 'length of extra field: *[1-9]')
+[[ -z $extra ]] && pass "no extra fields" || fail "extra fields: $extra"
+
+unzip -q "$zip" -d "$work/x" || fail "unzip failed"
+cmp "$work/x/32-bit/Orbivane.scr" "$scr32" && pass "32-bit/Orbivane.scr is $scr32" || fail "32-bit/Orbivane.scr differs from $scr32"
+cmp "$work/x/64-bit/Orbivane.scr" "$scr64" && pass "64-bit/Orbivane.scr is $scr64" || fail "64-bit/Orbivane.scr differs from $scr64"
+
+# The texts: ASCII with CR LF line ends throughout.
+for text in LICENSE.txt README.txt; do
+  f=$work/x/$text
+  lines=$(wc -l <"$f")
+  crlf=$(grep -c $'\r$' "$f")
+  ((lines > 0 && crlf == lines)) && [[ $(tail -c 2 "$f" | od -An -tx1 | tr -d ' \n') == 0d0a ]] && pass "$text: $lines lines, each ending CR LF" \
+    || fail "$text: $crlf of $lines lines end CR LF"
+  LC_ALL=C grep -q '[^[:print:][:space:]]' "$f" && fail "$text is not plain ASCII" || pass "$text is plain ASCII"
+done
+diff <(tr -d '\r' <"$work/x/LICENSE.txt") "$source_dir/LICENSE" >/dev/null && pass "LICENSE.txt is LICENSE" \
+  || fail "LICENSE.txt differs from LICENSE"
+readme=$(tr -d '\r' <"$work/x/README.txt")
+[[ $(head -1 <<<"$readme") == "Orbivane $version for Windows" ]] && pass "README.txt is of $version" \
+  || fail "README.txt begins: $(head -1 <<<"$readme")"
+grep -q '@[A-Z_]*@' <<<"$readme" && fail "README.txt has a placeholder left: $(grep '@[A-Z_]*@' <<<"$readme")"
+# It tells each Windows line where its build goes.
+for folder in 'C:\Windows\System' 'C:\WINNT\System32' 'C:\Windows\System32' 'C:\Windows\SysWOW64'; do
+  grep -qwF "$folder" <<<"$readme" && pass "README.txt names $folder" || fail "README.txt does not name $folder"
+done
+long=$(awk 'length > 76' <<<"$readme")
+[[ -z $long ]] && pass "README.txt lines fit a narrow Notepad" || fail "README.txt lines over 76 columns: $long"
+
+verdict "$zip"
