@@ -21,5 +21,5 @@ void hostReleaseTimerPeriod(unsigned periodMs) {
 }
 
 void hostPresentFrame() {
-    if (SwapBuffers(windowDC)) framePresented = true;
+    if (SwapBuffers(windowDC)) startupFinished = true;
 }

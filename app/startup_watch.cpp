@@ -19,7 +19,7 @@ DWORD WINAPI showStuck(LPVOID) {
 }  // namespace
 
 void startStartupWatch() {
-    framePresented = false;
+    startupFinished = false;
     DWORD id = 0;
     // Without the thread there is no bound, and nothing else changes.
     HANDLE thread = CreateThread(nullptr, 0, watchStartup, nullptr, 0, &id);
@@ -31,7 +31,7 @@ DWORD WINAPI watchStartup(LPVOID) {
     // failed to start it may never show, and nobody can answer it.
     for (DWORD waited = 0; waited < startupLimitMs; waited += pollMs) {
         Sleep(pollMs);
-        if (framePresented) return 0;
+        if (startupFinished) return 0;
     }
     // The main thread is stuck in the driver: only this thread can act, and
     // only with calls that need nothing of it.

@@ -42,6 +42,9 @@ void createStep(HWND window) {
     contextCurrent = true;
     GetClientRect(window, &clientRect);
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+    // The driver has answered. A preview inside a minimised settings dialog
+    // gets no paint, and must not be ended for it.
+    if (runMode == preview) startupFinished = true;
 }
 
 void releaseStep(HWND window) {

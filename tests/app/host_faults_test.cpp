@@ -134,7 +134,7 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
         startStartupWatch();
         auto sleeps = std::make_shared<int>(0);
         win32script::onSleep([sleeps, frameAt](DWORD) {
-            if (++*sleeps == frameAt) framePresented = true;
+            if (++*sleeps == frameAt) startupFinished = true;
         });
         EXPECT_EQ(win32script::runThreads(), 1);
         const bool inTime = frameAt != 0 && frameAt * 100u <= startupLimitMs;
@@ -154,6 +154,28 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
                                   "within 8 seconds.|Error"});
         EXPECT_EQ(win32script::messageBoxes()[0].type,
                   MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+    }
+}
+
+TEST_F(HostFaults, APreviewIsStartedOnceItsContextAndSceneAreMade) {
+    // Inside a minimised settings dialog the preview gets no paint; the
+    // driver has answered all the same. The saver waits for its frame.
+    for (RunMode mode : {preview, saver}) {
+        SCOPED_TRACE(mode);
+        resetHost();
+        runMode = mode;
+        startupFinished = false;
+        WNDCLASSA windowClass{};
+        windowClass.style = CS_OWNDC;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = testInstance();
+        windowClass.lpszClassName = "Orbivane";
+        RegisterClassA(&windowClass);
+        mainWindow = CreateWindowExA(0, "Orbivane", "Orbivane", WS_POPUP, 0, 0, 152, 112, nullptr,
+                                     nullptr, testInstance(), nullptr);
+        ASSERT_NE(mainWindow, nullptr);
+        EXPECT_TRUE(callsTo("SwapBuffers").empty());
+        EXPECT_EQ(startupFinished.load(), mode == preview);
     }
 }
 
