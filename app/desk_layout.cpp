@@ -34,6 +34,9 @@ struct DeskWatch {
     DeskShape shape{0, 0, 0, 0, 0};
     // Shown with SW_SHOWMAXIMIZED and not restored since.
     bool maximised = false;
+    // The window covers the desk as last read, and that reading was whole;
+    // until then every frame tries again.
+    bool settled = false;
 };
 
 DeskWatch& watch() {
@@ -52,12 +55,23 @@ BOOL CALLBACK visitMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     std::memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
     DeskLayout& desk = *visit.desk;
-    if (visit.routines->describe(monitor, &info))
+    if (visit.routines->describe(monitor, &info)) {
         desk.monitors[desk.monitorCount++] = info.rcMonitor;
+    } else {
+        desk.complete = false;
+    }
     return desk.monitorCount < maxScreenViews ? TRUE : FALSE;
 }
 
-void placeWindow(const DeskLayout& desk) {
+// A size of 0 is a failed reading: no screen has it.
+int readSize(int index, DeskLayout& desk) {
+    const int size = GetSystemMetrics(index);
+    if (size <= 0) desk.complete = false;
+    return size;
+}
+
+// True when the window now covers the desk as read.
+bool placeWindow(const DeskLayout& desk) {
     DeskWatch& w = watch();
     const RECT& r = desk.window;
     // A maximised window would be held to one monitor.
@@ -65,9 +79,9 @@ void placeWindow(const DeskLayout& desk) {
         ShowWindow(mainWindow, SW_RESTORE);
         w.maximised = false;
     }
-    SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOACTIVATE);
-    GetClientRect(mainWindow, &clientRect);
+    bool placed = SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, SWP_NOACTIVATE) != FALSE;
+    placed = GetClientRect(mainWindow, &clientRect) != FALSE && placed;
     screenWidth = clientRect.right - clientRect.left;
     screenHeight = clientRect.bottom - clientRect.top;
     DeskLayout client = desk;
@@ -75,6 +89,13 @@ void placeWindow(const DeskLayout& desk) {
     theScreenLayout = screenLayoutFor(client);
     // One view again: it is drawn with the window's projection.
     if (desk.monitorCount == 0) sceneViewResized(screenWidth, screenHeight);
+    return placed;
+}
+
+// Windows 95 and NT 4.0 have neither routine and answer 0 for the monitor
+// count; a count above one means the lookup itself failed.
+bool routinesMissed(const MonitorRoutines& routines) {
+    return routines.enumerate == nullptr && GetSystemMetrics(SM_CMONITORS) > 1;
 }
 
 }  // namespace
@@ -95,20 +116,23 @@ MonitorRoutines findMonitorRoutines() {
 DeskLayout readDeskLayout(const MonitorRoutines& routines) {
     DeskLayout desk;
     std::memset(&desk, 0, sizeof desk);
+    desk.complete = true;
     if (routines.enumerate != nullptr) {
         Visit visit{&routines, &desk};
-        routines.enumerate(nullptr, nullptr, visitMonitor, reinterpret_cast<LPARAM>(&visit));
+        if (!routines.enumerate(nullptr, nullptr, visitMonitor, reinterpret_cast<LPARAM>(&visit)))
+            desk.complete = false;
     }
     if (desk.monitorCount > 1) {
         const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
         const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        desk.window = RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                           top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        const int width = readSize(SM_CXVIRTUALSCREEN, desk);
+        desk.window = RECT{left, top, left + width, top + readSize(SM_CYVIRTUALSCREEN, desk)};
         desk.showCommand = SW_SHOW;
         return desk;
     }
     desk.monitorCount = 0;
-    desk.window = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int width = readSize(SM_CXSCREEN, desk);
+    desk.window = RECT{0, 0, width, readSize(SM_CYSCREEN, desk)};
     desk.showCommand = SW_SHOWMAXIMIZED;
     return desk;
 }
@@ -132,6 +156,7 @@ DeskLayout startDeskLayout() {
     w.shape = readDeskShape();
     w.maximised = desk.showCommand == SW_SHOWMAXIMIZED;
     w.started = true;
+    w.settled = desk.complete && !routinesMissed(w.routines);
     theScreenLayout = screenLayoutFor(desk);
     return desk;
 }
@@ -140,9 +165,11 @@ void followDeskChanges(bool displayChanged) {
     DeskWatch& w = watch();
     if (!w.started) return;
     const DeskShape now = readDeskShape();
-    if (!displayChanged && now == w.shape) return;
+    if (!displayChanged && now == w.shape && w.settled) return;
     w.shape = now;
-    placeWindow(readDeskLayout(w.routines));
+    if (routinesMissed(w.routines)) w.routines = findMonitorRoutines();
+    const DeskLayout desk = readDeskLayout(w.routines);
+    w.settled = placeWindow(desk) && desk.complete && !routinesMissed(w.routines);
 }
 
 void stopDeskLayout() {

@@ -26,6 +26,8 @@ struct DeskLayout {
     // SW_SHOWMAXIMIZED for a single screen; SW_SHOW for a spanning window,
     // which a maximise would shrink to one monitor.
     int showCommand;
+    // Every answer it was read from came: no call failed and no size read 0.
+    bool complete;
 };
 DeskLayout readDeskLayout(const MonitorRoutines& routines);
 
@@ -37,8 +39,9 @@ ScreenLayout screenLayoutFor(const DeskLayout& desk);
 DeskLayout startDeskLayout();
 // Once a frame, and with `displayChanged` on WM_DISPLAYCHANGE: when the
 // virtual screen or the number of monitors changed (or a change was
-// announced), reads the monitors again, moves and sizes mainWindow over them
-// and recomputes the views. Does nothing before startDeskLayout.
+// announced), or the last reading or placing failed somewhere, reads the
+// monitors again, moves and sizes mainWindow over them and recomputes the
+// views. Does nothing before startDeskLayout.
 void followDeskChanges(bool displayChanged);
 // Ends the watch (a fresh process's state, for tests).
 void stopDeskLayout();

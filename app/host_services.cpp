@@ -21,5 +21,5 @@ void hostReleaseTimerPeriod(unsigned periodMs) {
 }
 
 void hostPresentFrame() {
-    SwapBuffers(windowDC);
+    if (SwapBuffers(windowDC)) startupFinished = true;
 }

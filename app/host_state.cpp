@@ -17,3 +17,4 @@ int screenHeight = 0;
 HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
 bool quitSequenceRunning = false;
+std::atomic<bool> startupFinished{false};

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 // Process-wide state shared by start-up, the main loop, the window procedure,
 // the password code and the scene. Touched on the one thread only.
 
@@ -30,3 +32,6 @@ extern bool frameTimerPaused;
 // Set by the quit sequence before it destroys the window, so the window
 // procedure can tell that destruction from one that orphans the saver.
 extern bool quitSequenceRunning;
+// Set when start-up is over: a frame has reached the screen or, in the
+// preview, the context and scene are made. The start-up watch's thread reads it.
+extern std::atomic<bool> startupFinished;

@@ -39,18 +39,34 @@ struct MessageWait {
 };
 MessageWait findMessageWait();
 
+// GetMessageA failing this many times in a row ends the saver (exit code 0).
+constexpr int unreadableLimit = 100;
+
 // The loop itself, for any timer with sinceLastTick() and tick().
 template <class Timer>
 int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
     MSG msg;
+    // GetMessageA failures in a row.
+    int unreadable = 0;
     const MessageWait waitForMessages = findMessageWait();
     SetPriorityClass(processHandle, waitPriority);
     for (;;) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) == 1) {
-            if (GetMessageA(&msg, nullptr, 0, 0) == 0) {
+            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
                 runQuitSequence();
                 return 1;
             }
+            // -1: nothing was taken, and msg holds what the peek saw, which
+            // must not be dispatched (a key would act twice). The message
+            // stays queued for the next pass; a queue that can never be read
+            // again would leave the saver impossible to close, so it ends.
+            if (got == -1) {
+                if (++unreadable < unreadableLimit) break;
+                runQuitSequence();
+                return 0;
+            }
+            unreadable = 0;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

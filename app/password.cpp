@@ -17,6 +17,15 @@ void failWith(const char* text) {
 // The registry value, the module and its routine; true when loaded. When it
 // is false (no password in use, or something missing, which shows its
 // message) the saver may close.
+//
+// These close without a password, as intended on the 95 line: the password
+// is the saver's own there, and a saver that could never be closed would lock
+// the user out of the desk for good. So the saver closes when
+// - the key "Control Panel\Desktop" cannot be opened, or its value read;
+// - PASSWORD.CPL cannot be found or loaded (also when the system folder
+//   cannot be named);
+// - VerifyScreenSavePwd is not in it;
+// - the window the dialog would belong to is no window (verifySaverPassword).
 bool loadVerifyRoutine() {
     HKEY key = nullptr;
     if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key) != ERROR_SUCCESS) {
@@ -45,6 +54,9 @@ bool loadVerifyRoutine() {
         routineAt<VerifyPasswordRoutine>(GetProcAddress(passwordModule, "VerifyScreenSavePwd"));
     if (verifyPassword == nullptr) {
         failWith("Couldn't get pword verify routine");
+        // Nothing else would free it: the quit sequence frees only a loaded routine's module.
+        FreeLibrary(passwordModule);
+        passwordModule = nullptr;
         return false;
     }
     passwordRoutineLoaded = true;

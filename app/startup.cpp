@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/password.h"
 #include "app/run_mode.h"
+#include "app/startup_watch.h"
 #include "app/window_proc.h"
 
 namespace {
@@ -46,13 +47,28 @@ HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
         const NumberRead number = readHandleNumber(commandLine + 2);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
-            parentValid = IsWindow(parent) != FALSE;
+            // Asked twice before falling back: one wrong answer would put the
+            // preview over whatever window has the foreground, for good.
+            parentValid = IsWindow(parent) != FALSE || IsWindow(parent) != FALSE;
         } else if (number.outcome == NumberRead::none) {
             showStartupError("no window handle passed to app");
         }
     }
     if (!parentValid) parent = foregroundWindow();
     return parent;
+}
+
+// Whether the system is of the NT line. Should GetVersionExA fail, the old
+// GetVersion (which cannot) still tells: its top bit is set on the 95 line.
+// Guessing either way would be wrong: NT run as the 95 line ends on any key
+// and asks for a password module NT has not got; the 95 line run as NT would
+// close on Alt+F4 without asking for its password.
+bool runsOnWindowsNT() {
+    OSVERSIONINFOA version;
+    std::memset(&version, 0, sizeof version);
+    version.dwOSVersionInfoSize = 148;
+    if (GetVersionExA(&version)) return version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    return (GetVersion() & 0x80000000u) == 0;
 }
 
 struct DrawingWindow {
@@ -63,10 +79,7 @@ struct DrawingWindow {
 };
 
 DrawingWindow startSaver(HINSTANCE instance) {
-    OSVERSIONINFOA version;
-    std::memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = 148;
-    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+    if (runsOnWindowsNT()) {
         isWindowsNT = true;
         usePassword = false;
     }
@@ -93,7 +106,8 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     RECT parentRect = {0, 0, 0, 0};
     if (!GetWindowRect(parent, &parentRect)) {
         showStartupError("Parent Rect could not be found");
-        parentRect = RECT{0, 0, 0, 0};
+        // The preview fills its parent's client area, which is the size wanted.
+        if (!GetClientRect(parent, &parentRect)) parentRect = RECT{0, 0, 0, 0};
     }
     screenWidth = parentRect.right - parentRect.left;
     screenHeight = parentRect.bottom - parentRect.top;
@@ -138,9 +152,11 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
             changeSaverPassword(parentFromCommandLine(commandLine, std::strlen(commandLine) > 2));
             return 1;
         case saver:
+            startStartupWatch();
             drawing = startSaver(instance);
             break;
         case preview:
+            startStartupWatch();
             drawing = startPreview(instance, commandLine);
             break;
     }

@@ -10,6 +10,12 @@
 
 namespace {
 
+// Whether the GL context should be current (made, or the window active) and
+// whether making it so worked; a failed make-current is tried again before
+// each frame rather than leaving every frame blank until the next activation.
+bool contextWanted = false;
+bool contextCurrent = false;
+
 void pauseFrameTimer(bool pause) {
     theTimer.setPaused(pause);
     frameTimerPaused = pause;
@@ -32,11 +38,18 @@ void createStep(HWND window) {
         PostQuitMessage(0);
         return;
     }
+    contextWanted = true;
+    contextCurrent = true;
     GetClientRect(window, &clientRect);
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+    // The driver has answered. A preview inside a minimised settings dialog
+    // gets no paint, and must not be ended for it.
+    if (runMode == preview) startupFinished = true;
 }
 
 void releaseStep(HWND window) {
+    contextWanted = false;
+    contextCurrent = false;
     wglMakeCurrent(nullptr, nullptr);
     if (glContext != nullptr) {
         wglDeleteContext(glContext);
@@ -54,10 +67,13 @@ void releaseStep(HWND window) {
 
 void activationStep(WPARAM wParam) {
     if (LOWORD(wParam) == 0) {
+        contextWanted = false;
+        contextCurrent = false;
         wglMakeCurrent(windowDC, nullptr);
         theDisplay.restoreMode();
     } else {
-        wglMakeCurrent(windowDC, glContext);
+        contextWanted = true;
+        contextCurrent = wglMakeCurrent(windowDC, glContext) != FALSE;
     }
 }
 
@@ -174,6 +190,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
             BeginPaint(mainWindow, &paint);
+            if (contextWanted && !contextCurrent)
+                contextCurrent = wglMakeCurrent(windowDC, glContext) != FALSE;
             renderFrame();
             EndPaint(mainWindow, &paint);
             return 0;

@@ -101,6 +101,8 @@ void SpriteBatch::draw(const Particle* particles, int count) {
     if (live == 0) return;
 
     const SpriteView view = readView();
+    // A failed read leaves the view as made: an empty viewport, nothing to draw.
+    if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
     const int vertexCount = build(particles, count, view);
     if (vertexCount > 0) submit(vertexCount, view);
 }

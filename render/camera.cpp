@@ -27,6 +27,10 @@ void Camera::setProjection(int width, int height) {
 void Camera::setProjection(int x, int y, int width, int height) {
     // A minimised window has no aspect ratio; keep the last projection until it is restored.
     if (height == 0) return;
+    projectedX = x;
+    projectedY = y;
+    projectedWidth = width;
+    projectedHeight = height;
 
     glViewport(x, y, width, height);
     const double aspect = static_cast<double>(width) / static_cast<double>(height);
@@ -38,6 +42,31 @@ void Camera::setProjection(int x, int y, int width, int height) {
     glFrustum(-s, s, -s / aspect, s / aspect, nearPlane, farPlane);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+namespace {
+
+// The stack of the current mode down to its first matrix, then the identity
+// above a saved copy: the two deep that setProjection and applyView expect.
+void resetStack(GLenum depthName) {
+    GLint depth = 1;
+    glGetIntegerv(depthName, &depth);
+    for (; depth > 1; --depth) glPopMatrix();
+    glLoadIdentity();
+    glPushMatrix();
+}
+
+}  // namespace
+
+void Camera::restoreProjection() {
+    glMatrixMode(GL_MODELVIEW);
+    resetStack(GL_MODELVIEW_STACK_DEPTH);
+    glMatrixMode(GL_PROJECTION);
+    resetStack(GL_PROJECTION_STACK_DEPTH);
+    glMatrixMode(GL_MODELVIEW);
+    // Nothing to build before the first projection.
+    if (projectedHeight != 0)
+        setProjection(projectedX, projectedY, projectedWidth, projectedHeight);
 }
 
 void Camera::setTarget(Vector3 target) {

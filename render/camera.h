@@ -31,6 +31,16 @@ class Camera {
     // Rebuilds the modelview matrix: translation by the distance, and in mode 5
     // the rotations about Z, X and Y.
     void applyView();
+    // After GL lost state: both matrix stacks back to two deep and the last
+    // projection set built again; leaves GL_MODELVIEW current.
+    void restoreProjection();
+
+  private:
+    // The part of the window the last projection was set on.
+    int projectedX = 0;
+    int projectedY = 0;
+    int projectedWidth = 0;
+    int projectedHeight = 0;
 };
 
 extern Camera theCamera;

@@ -19,7 +19,13 @@ const float regenPeriod = 120000.0f;
 const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000.0f;
 float regenElapsed = 0.0f;
 
-void initScene(int width, int height) {
+namespace {
+
+// The atlas the sprites draw from, made again when GL lost state.
+unsigned sceneAtlas = 0;
+
+// The GL state the scene sets once and relies on from then on.
+void setFixedState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glShadeModel(GL_SMOOTH);
@@ -35,12 +41,60 @@ void initScene(int width, int height) {
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
     glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
+}
+
+// Takes every error GL holds; true when one may have lost state. A pop with
+// nothing beneath (GL_STACK_UNDERFLOW) changed nothing, so it is no loss.
+bool takeErrors() {
+    bool lost = false;
+    for (int i = 0; i < 8; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) break;
+        if (error != GL_STACK_UNDERFLOW) lost = true;
+    }
+    return lost;
+}
+
+void setStateAgain() {
+    setFixedState();
+    glDisable(GL_SCISSOR_TEST);
+    const GLuint oldAtlas = sceneAtlas;
+    glDeleteTextures(1, &oldAtlas);
+    sceneAtlas = createSpriteAtlas();
+    theCloud.sprites.setAtlas(sceneAtlas);
+    theCamera.restoreProjection();
+}
+
+// A failed GL call (GL_OUT_OF_MEMORY, or a stack that overflowed) may have
+// lost any of the state set once, and nothing sets it again: the picture
+// would stay wrong for the rest of the run. So every frame asks GL for
+// errors, and after one sets everything again, as at the start: the fixed
+// state, the atlas, both matrix stacks and the projection. The next frame is
+// whole again. (GL may keep more than one error flag: all are read.)
+void healLostState() {
+    if (takeErrors()) setStateAgain();
+}
+
+}  // namespace
+
+void initScene(int width, int height) {
+    setFixedState();
+    // The saved copy each stack's first pop takes (the projection's below,
+    // the view's in the first frame). Without it GL flags an underflow, and
+    // that would hide a real error after it: GL keeps only the first.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
 
     theCamera.setProjection(width, height);
     theCamera.setTarget(startTarget);
     theCamera.setPosition(startPosition);
     theCamera.setViewMode(5);
-    theCloud.sprites.setAtlas(createSpriteAtlas());
+    sceneAtlas = createSpriteAtlas();
+    theCloud.sprites.setAtlas(sceneAtlas);
+    // A call above that failed is healed at once.
+    healLostState();
 
     // The first disc comes from the seed the cloud took at construction;
     // the fresh seed governs every later one.
@@ -108,6 +162,7 @@ void renderFrame() {
         theCloud.draw();
     }
     glFinish();
+    healLostState();
     hostPresentFrame();
 }
 
@@ -117,4 +172,5 @@ void drawSceneView(int width, int height) {
     theCamera.setProjection(width, height);
     theCamera.applyView();
     theCloud.draw();
+    healLostState();
 }

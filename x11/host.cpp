@@ -3,6 +3,9 @@
 #include <GL/glx.h>
 #include <signal.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "host/frame_pacing.h"
 #include "host/opaque_alpha.h"
 #include "render/scene.h"
@@ -10,7 +13,9 @@
 #include "x11/fps_overlay.h"
 #include "x11/host_services.h"
 #include "x11/loop.h"
+#include "x11/startup_bound.h"
 #include "x11/window.h"
+#include "x11/xcalls.h"
 
 namespace {
 
@@ -28,12 +33,13 @@ void defaultTermination() {
 
 int runX11Host(const HostOptions& options) {
     defaultTermination();
-    Display* display = XOpenDisplay(nullptr);
+    startStartupBound();
+    Display* display = xcalls().openDisplay(nullptr);
     if (display == nullptr) return refuse("cannot open the X display");
     watchErrors();
     int glxErrorBase = 0;
     int glxEventBase = 0;
-    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+    if (!xcalls().queryGlx(display, &glxErrorBase, &glxEventBase))
         return refuse("the X server has no GLX");
     setGlxErrorBase(glxErrorBase);
 
@@ -41,10 +47,11 @@ int runX11Host(const HostOptions& options) {
     if (!openSurface(display, options, surface)) return 1;
 
     const Window window = surface.drawn.window;
-    GLXContext context = glXCreateContext(display, surface.visual, nullptr, True);
-    if (context == nullptr) context = glXCreateContext(display, surface.visual, nullptr, False);
+    GLXContext context = xcalls().createContext(display, surface.visual, nullptr, True);
+    if (context == nullptr)
+        context = xcalls().createContext(display, surface.visual, nullptr, False);
     if (context == nullptr) return refuse("cannot create an OpenGL context");
-    if (!glXMakeCurrent(display, window, context))
+    if (!xcalls().makeCurrent(display, window, context))
         return refuse("cannot draw in window 0x%lx", window);
     int alphaBits = 0;
     glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
@@ -63,4 +70,17 @@ int runX11Host(const HostOptions& options) {
     closeSurface(display, surface);
     XCloseDisplay(display);
     return 0;
+}
+
+int runFromCommandLine(int argc, char** argv) {
+    const ParsedOptions parsed = parseHostOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "orbivane: %s\n%s\n", parsed.error.c_str(), hostUsage);
+        return 1;
+    }
+    if (parsed.options.help) {
+        std::printf("%s\n", hostUsage);
+        return 0;
+    }
+    return runX11Host(parsed.options);
 }

@@ -7,3 +7,7 @@
 // the window went (or was closed), 1 when nothing could be drawn. SIGTERM ends
 // the process by its default action; a lost connection ends it with 1.
 int runX11Host(const HostOptions& options);
+
+// The program's whole run: the options from the command line (and
+// $XSCREENSAVER_WINDOW), the usage on -help or a wrong option, then runX11Host.
+int runFromCommandLine(int argc, char** argv);

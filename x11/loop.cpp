@@ -11,6 +11,8 @@
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/frame_loop.h"
+#include "x11/startup_bound.h"
+#include "x11/xcalls.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ class XConnection {
 
     bool drainEvents() {
         bool stop = false;
-        while (XPending(display) > 0) {
+        while (xcalls().pending(display) > 0) {
             XEvent event;
-            XNextEvent(display, &event);
+            xcalls().nextEvent(display, &event);
             switch (classifyEvent(event, surface.drawn)) {
                 case XAction::resize:
                     followResize(surface.drawn, event.xconfigure);
@@ -55,6 +57,8 @@ class XConnection {
         hostPresentFrame();
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
+        // The server has taken the frame: start-up is over.
+        firstFrameShown();
     }
 
     bool stopped() const { return windowGone(); }

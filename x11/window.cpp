@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "x11/errors.h"
+#include "x11/xcalls.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ XVisualInfo* namedVisual(Display* display, int screen, unsigned long id) {
     wanted.visualid = id;
     wanted.screen = screen;
     int count = 0;
-    XVisualInfo* found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+    XVisualInfo* found =
+        xcalls().getVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
     int gl = 0;
     int rgba = 0;
     if (found != nullptr) {
@@ -43,7 +45,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
     } else {
         int wanted[] = {
             GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, None};
-        surface.visual = glXChooseVisual(display, screen, wanted);
+        surface.visual = xcalls().chooseVisual(display, screen, wanted);
     }
     if (surface.visual == nullptr) return refuse("no double-buffered RGBA visual for OpenGL") == 0;
 
@@ -55,7 +57,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-    const Window window = XCreateWindow(
+    const Window window = xcalls().createWindow(
         display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
         surface.visual->depth, InputOutput, surface.visual->visual,
         CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
@@ -92,7 +94,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
 // the structure events, which any number of clients may select.
 bool adoptWindow(Display* display, Window window, Surface& surface) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0 || windowGone())
+    if (xcalls().getWindowAttributes(display, window, &attributes) == 0 || windowGone())
         return refuse("no window 0x%lx", window) == 0;
     XSelectInput(display, window, StructureNotifyMask);
 

@@ -126,6 +126,8 @@ TEST_F(Password, FailuresLetTheSaverClose) {
         EXPECT_FALSE(passwordAccepted);
         EXPECT_EQ(usePassword, c.usePasswordAfter);
         EXPECT_EQ(win32script::openKeys(), 0);
+        // Nothing is left loaded, also by a failed lookup in a loaded module.
+        EXPECT_TRUE(win32script::loadedModules().empty());
         EXPECT_EQ(win32script::cursorCount(), 0);
         if (c.box == nullptr) {
             EXPECT_TRUE(win32script::messageBoxes().empty());

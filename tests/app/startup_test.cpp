@@ -265,15 +265,30 @@ TEST_F(Startup, PreviewMode) {
                                                 IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS}));
 }
 
-TEST_F(Startup, PreviewWithoutParentRectangleIsEmpty) {
-    win32script::fail().getWindowRect = true;
-    EXPECT_EQ(run("/p %parent%"), 1);
-    EXPECT_EQ(screenWidth, 0);
-    EXPECT_EQ(screenHeight, 0);
-    const win32script::WindowInfo& info = win32script::windowInfo(mainWindow);
-    EXPECT_EQ(info.rect.right - info.rect.left, 0);
-    EXPECT_EQ(info.rect.bottom - info.rect.top, 0);
-    EXPECT_EQ(info.parent, desktop.parent);
+TEST_F(Startup, PreviewWithoutParentRectangleFillsItsClientArea) {
+    // The window rectangle unreadable: the client area has the size; with
+    // that unreadable too, nothing is known and the window is empty.
+    const struct {
+        bool clientRectFails;
+        int width;
+        int height;
+    } cases[] = {{false, 200, 150}, {true, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clientRectFails);
+        resetHost();
+        desktop = makeDesktop();
+        quitAtWait(1);
+        win32script::fail().getWindowRect = true;
+        if (c.clientRectFails) win32script::faults().arm(1, "GetClientRect");
+        EXPECT_EQ(run("/p %parent%"), 1);
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{noRect});
+        EXPECT_EQ(screenWidth, c.width);
+        EXPECT_EQ(screenHeight, c.height);
+        const win32script::WindowInfo& info = win32script::windowInfo(mainWindow);
+        EXPECT_EQ(info.rect.right - info.rect.left, c.width);
+        EXPECT_EQ(info.rect.bottom - info.rect.top, c.height);
+        EXPECT_EQ(info.parent, desktop.parent);
+    }
 }
 
 TEST_F(Startup, PreviewParentFromTheCommandLine) {

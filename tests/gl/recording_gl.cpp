@@ -9,22 +9,9 @@
 
 namespace {
 
+using glrec::identity;
 using glrec::Matrix;
-
-Matrix identity() {
-    Matrix out = {};
-    for (int i = 0; i < 4; ++i) out.m[i * 5] = 1.0;
-    return out;
-}
-
-// a * b, column-major.
-Matrix product(const Matrix& a, const Matrix& b) {
-    Matrix out = {};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
-    return out;
-}
+using glrec::product;
 
 struct ClientArray {
     bool enabled = false;
@@ -50,6 +37,13 @@ struct State {
     GLuint nextTexture = 1;
     GLuint boundTexture = 0;
     std::map<GLuint, glrec::Image> images;
+    GLenum blendSource = GL_ONE;
+    GLenum blendDestination = GL_ZERO;
+    GLfloat clearColour[4] = {0, 0, 0, 0};
+    GLenum error = GL_NO_ERROR;
+    glrec::Reads reads;
+    std::vector<glrec::Clear> clears;
+    FaultCounter faults{"gl"};
 };
 
 State& state() {
@@ -57,8 +51,22 @@ State& state() {
     return s;
 }
 
-void record(const char* name, std::initializer_list<double> args) {
+// GL keeps the first error until glGetError takes it.
+void setError(GLenum error) {
+    if (state().error == GL_NO_ERROR) state().error = error;
+}
+
+// Counts a call; true when the fault switch fails it: it then has no effect
+// but the error it leaves.
+bool faulted(const char* name) {
+    if (!state().faults.fails(name)) return false;
+    setError(GL_OUT_OF_MEMORY);
+    return true;
+}
+
+bool record(const char* name, std::initializer_list<double> args) {
     state().calls.push_back(glrec::Call{name, std::vector<double>(args)});
+    return faulted(name);
 }
 
 std::vector<Matrix>& currentStack() {
@@ -99,6 +107,50 @@ void readArray(const ClientArray& a, GLint index, double* out, int count) {
 
 namespace glrec {
 
+Matrix identity() {
+    Matrix out = {};
+    for (int i = 0; i < 4; ++i) out.m[i * 5] = 1.0;
+    return out;
+}
+
+Matrix product(const Matrix& a, const Matrix& b) {
+    Matrix out = {};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
+    return out;
+}
+
+Matrix rotation(double degrees, double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    const double ux = x / length, uy = y / length, uz = z / length;
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+    Matrix r = identity();
+    r.m[0] = t * ux * ux + c;
+    r.m[1] = t * ux * uy + s * uz;
+    r.m[2] = t * ux * uz - s * uy;
+    r.m[4] = t * ux * uy - s * uz;
+    r.m[5] = t * uy * uy + c;
+    r.m[6] = t * uy * uz + s * ux;
+    r.m[8] = t * ux * uz + s * uy;
+    r.m[9] = t * uy * uz - s * ux;
+    r.m[10] = t * uz * uz + c;
+    return r;
+}
+
+Matrix frustum(double l, double r, double b, double t, double n, double f) {
+    Matrix m = {};
+    m.m[0] = 2.0 * n / (r - l);
+    m.m[5] = 2.0 * n / (t - b);
+    m.m[8] = (r + l) / (r - l);
+    m.m[9] = (t + b) / (t - b);
+    m.m[10] = -(f + n) / (f - n);
+    m.m[11] = -1.0;
+    m.m[14] = -2.0 * f * n / (f - n);
+    return m;
+}
+
 std::string Call::text() const {
     std::string out = name + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -110,7 +162,9 @@ std::string Call::text() const {
     return out + ")";
 }
 
-const std::vector<Call>& calls() { return state().calls; }
+const std::vector<Call>& calls() {
+    return state().calls;
+}
 
 std::vector<std::string> texts() {
     std::vector<std::string> out;
@@ -121,6 +175,19 @@ std::vector<std::string> texts() {
 void clear() {
     state().calls.clear();
     state().draws.clear();
+    state().clears.clear();
+}
+
+const std::vector<Clear>& clears() {
+    return state().clears;
+}
+
+GLenum pendingError() {
+    return state().error;
+}
+
+FaultCounter& faults() {
+    return state().faults;
 }
 
 int stackDepth(GLenum mode) {
@@ -128,9 +195,13 @@ int stackDepth(GLenum mode) {
                                                   : state().modelview.size());
 }
 
-GLenum matrixMode() { return state().mode; }
+GLenum matrixMode() {
+    return state().mode;
+}
 
-void reset() { state() = State(); }
+void reset() {
+    state() = State();
+}
 
 Matrix top(GLenum mode) {
     return mode == GL_PROJECTION ? state().projection.back() : state().modelview.back();
@@ -153,35 +224,39 @@ const Image* image(GLuint texture) {
 
 extern "C" {
 
-void APIENTRY glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
-void APIENTRY glEnd() { record("glEnd", {}); }
-void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
-void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
-void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    record("glColor4f", {r, g, b, a});
+// Not fallible: it is how the caller learns of the others.
+GLenum APIENTRY glGetError() {
+    state().calls.push_back(glrec::Call{"glGetError", {}});
+    const GLenum error = state().error;
+    state().error = GL_NO_ERROR;
+    return error;
 }
-void APIENTRY glPointSize(GLfloat size) { record("glPointSize", {size}); }
+
+void APIENTRY glBegin(GLenum mode) {
+    if (record("glBegin", {double(mode)})) return;
+}
+void APIENTRY glEnd() {
+    if (record("glEnd", {})) return;
+}
+void APIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    if (record("glVertex3f", {x, y, z})) return;
+}
+void APIENTRY glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    if (record("glColor3f", {r, g, b})) return;
+}
+void APIENTRY glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    if (record("glColor4f", {r, g, b, a})) return;
+}
+void APIENTRY glPointSize(GLfloat size) {
+    if (record("glPointSize", {size})) return;
+}
 void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    record("glRotatef", {angle, x, y, z});
-    const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-    if (length == 0.0) return;
-    const double ux = x / length, uy = y / length, uz = z / length;
-    const double a = angle * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-    Matrix r = identity();
-    r.m[0] = t * ux * ux + c;
-    r.m[1] = t * ux * uy + s * uz;
-    r.m[2] = t * ux * uz - s * uy;
-    r.m[4] = t * ux * uy - s * uz;
-    r.m[5] = t * uy * uy + c;
-    r.m[6] = t * uy * uz + s * ux;
-    r.m[8] = t * ux * uz + s * uy;
-    r.m[9] = t * uy * uz - s * ux;
-    r.m[10] = t * uz * uz + c;
-    multiply(r);
+    if (record("glRotatef", {angle, x, y, z})) return;
+    if (double(x) * x + double(y) * y + double(z) * z == 0.0) return;
+    multiply(glrec::rotation(angle, x, y, z));
 }
 void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-    record("glTranslatef", {x, y, z});
+    if (record("glTranslatef", {x, y, z})) return;
     Matrix t = identity();
     t.m[12] = x;
     t.m[13] = y;
@@ -189,87 +264,101 @@ void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     multiply(t);
 }
 void APIENTRY glPushMatrix() {
-    record("glPushMatrix", {});
+    if (record("glPushMatrix", {})) return;
+    // Mesa's depth: 32 for modelview, 32 for projection.
+    if (currentStack().size() >= 32) return setError(GL_STACK_OVERFLOW);
     currentStack().push_back(currentStack().back());
 }
 void APIENTRY glPopMatrix() {
-    record("glPopMatrix", {});
-    if (currentStack().size() > 1) currentStack().pop_back();
+    if (record("glPopMatrix", {})) return;
+    if (currentStack().size() <= 1) return setError(GL_STACK_UNDERFLOW);
+    currentStack().pop_back();
 }
 void APIENTRY glLoadIdentity() {
-    record("glLoadIdentity", {});
+    if (record("glLoadIdentity", {})) return;
     currentStack().back() = identity();
 }
 void APIENTRY glLoadMatrixf(const GLfloat* m) {
-    record("glLoadMatrixf", {});
+    if (record("glLoadMatrixf", {})) return;
     for (int i = 0; i < 16; ++i) currentStack().back().m[i] = m[i];
 }
 void APIENTRY glMatrixMode(GLenum mode) {
-    record("glMatrixMode", {double(mode)});
+    if (record("glMatrixMode", {double(mode)})) return;
     state().mode = mode;
 }
 void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-    record("glViewport", {double(x), double(y), double(w), double(h)});
+    if (record("glViewport", {double(x), double(y), double(w), double(h)})) return;
     state().viewport[0] = x;
     state().viewport[1] = y;
     state().viewport[2] = w;
     state().viewport[3] = h;
 }
 void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
-    record("glScissor", {double(x), double(y), double(w), double(h)});
+    if (record("glScissor", {double(x), double(y), double(w), double(h)})) return;
 }
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
-    record("glFrustum", {l, r, b, t, n, f});
-    Matrix m = {};
-    m.m[0] = 2.0 * n / (r - l);
-    m.m[5] = 2.0 * n / (t - b);
-    m.m[8] = (r + l) / (r - l);
-    m.m[9] = (t + b) / (t - b);
-    m.m[10] = -(f + n) / (f - n);
-    m.m[11] = -1.0;
-    m.m[14] = -2.0 * f * n / (f - n);
-    multiply(m);
+    if (record("glFrustum", {l, r, b, t, n, f})) return;
+    multiply(glrec::frustum(l, r, b, t, n, f));
 }
 void APIENTRY glGetFloatv(GLenum name, GLfloat* out) {
-    record("glGetFloatv", {double(name)});
+    if (record("glGetFloatv", {double(name)})) return state().reads.failed.insert(name), void();
+    glrec::Reads& reads = state().reads;
     if (name == GL_MODELVIEW_MATRIX || name == GL_PROJECTION_MATRIX) {
         const Matrix m = glrec::top(name == GL_PROJECTION_MATRIX ? GL_PROJECTION : GL_MODELVIEW);
         for (int i = 0; i < 16; ++i) out[i] = static_cast<GLfloat>(m.m[i]);
+        (name == GL_PROJECTION_MATRIX ? reads.projection : reads.modelview) = m;
     } else if (state().fog.count(name) != 0) {
         out[0] = state().fog[name];
+        if (name == GL_FOG_START) reads.fogStart = out[0];
+        if (name == GL_FOG_END) reads.fogEnd = out[0];
     }
 }
 void APIENTRY glGetIntegerv(GLenum name, GLint* out) {
-    record("glGetIntegerv", {double(name)});
+    if (record("glGetIntegerv", {double(name)})) return state().reads.failed.insert(name), void();
     if (name == GL_VIEWPORT) {
-        for (int i = 0; i < 4; ++i) out[i] = state().viewport[i];
+        for (int i = 0; i < 4; ++i) out[i] = state().reads.viewport[i] = state().viewport[i];
     } else if (name == GL_MATRIX_MODE) {
         out[0] = static_cast<GLint>(state().mode);
+    } else if (name == GL_MODELVIEW_STACK_DEPTH) {
+        out[0] = glrec::stackDepth(GL_MODELVIEW);
+    } else if (name == GL_PROJECTION_STACK_DEPTH) {
+        out[0] = glrec::stackDepth(GL_PROJECTION);
     }
 }
 void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
-    record("glClearColor", {r, g, b, a});
+    if (record("glClearColor", {r, g, b, a})) return;
+    const GLfloat colour[4] = {r, g, b, a};
+    std::memcpy(state().clearColour, colour, sizeof colour);
 }
-void APIENTRY glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
-void APIENTRY glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void APIENTRY glClearDepth(GLclampd depth) {
+    if (record("glClearDepth", {depth})) return;
+}
+void APIENTRY glClear(GLbitfield mask) {
+    if (record("glClear", {double(mask)})) return;
+    const GLfloat* c = state().clearColour;
+    state().clears.push_back(
+        glrec::Clear{mask, glrec::enabled(GL_SCISSOR_TEST), {c[0], c[1], c[2], c[3]}});
+    // The reads a frame's draws are built from come after its clear.
+    state().reads = glrec::Reads{};
+}
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
-    record("glColorMask", {double(r), double(g), double(b), double(a)});
+    if (record("glColorMask", {double(r), double(g), double(b), double(a)})) return;
 }
 void APIENTRY glPushAttrib(GLbitfield mask) {
-    record("glPushAttrib", {double(mask)});
+    if (record("glPushAttrib", {double(mask)})) return;
 }
 void APIENTRY glPopAttrib() {
-    record("glPopAttrib", {});
+    if (record("glPopAttrib", {})) return;
 }
 void APIENTRY glRasterPos3f(GLfloat x, GLfloat y, GLfloat z) {
-    record("glRasterPos3f", {x, y, z});
+    if (record("glRasterPos3f", {x, y, z})) return;
 }
 void APIENTRY glBitmap(GLsizei w, GLsizei h, GLfloat xo, GLfloat yo, GLfloat xm, GLfloat ym,
                        const GLubyte*) {
-    record("glBitmap", {double(w), double(h), xo, yo, xm, ym});
+    if (record("glBitmap", {double(w), double(h), xo, yo, xm, ym})) return;
 }
 void APIENTRY glListBase(GLuint base) {
-    record("glListBase", {double(base)});
+    if (record("glListBase", {double(base)})) return;
 }
 // The characters as arguments, so a test reads back the text drawn.
 void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
@@ -277,64 +366,94 @@ void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
     if (type == GL_UNSIGNED_BYTE)
         for (GLsizei i = 0; i < n; ++i) codes.push_back(static_cast<const GLubyte*>(lists)[i]);
     state().calls.push_back(glrec::Call{"glCallLists", codes});
+    faulted("glCallLists");
 }
-void APIENTRY glShadeModel(GLenum mode) { record("glShadeModel", {double(mode)}); }
-void APIENTRY glFrontFace(GLenum mode) { record("glFrontFace", {double(mode)}); }
-void APIENTRY glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
+void APIENTRY glShadeModel(GLenum mode) {
+    if (record("glShadeModel", {double(mode)})) return;
+}
+void APIENTRY glFrontFace(GLenum mode) {
+    if (record("glFrontFace", {double(mode)})) return;
+}
+void APIENTRY glBlendFunc(GLenum s, GLenum d) {
+    if (record("glBlendFunc", {double(s), double(d)})) return;
+    state().blendSource = s;
+    state().blendDestination = d;
+}
 void APIENTRY glEnable(GLenum cap) {
-    record("glEnable", {double(cap)});
+    if (record("glEnable", {double(cap)})) return;
     state().enabledCaps.insert(cap);
 }
 void APIENTRY glDisable(GLenum cap) {
-    record("glDisable", {double(cap)});
+    if (record("glDisable", {double(cap)})) return;
     state().enabledCaps.erase(cap);
 }
 GLboolean APIENTRY glIsEnabled(GLenum cap) {
-    record("glIsEnabled", {double(cap)});
+    if (record("glIsEnabled", {double(cap)})) {
+        state().reads.failed.insert(cap);
+        return GL_FALSE;
+    }
+    if (cap == GL_FOG) state().reads.fogEnabled = glrec::enabled(cap);
     return glrec::enabled(cap) ? GL_TRUE : GL_FALSE;
 }
 void APIENTRY glFogi(GLenum name, GLint value) {
-    record("glFogi", {double(name), double(value)});
+    if (record("glFogi", {double(name), double(value)})) return;
     state().fog[name] = static_cast<GLfloat>(value);
 }
 void APIENTRY glFogf(GLenum name, GLfloat value) {
-    record("glFogf", {double(name), value});
+    if (record("glFogf", {double(name), value})) return;
     state().fog[name] = value;
 }
 void APIENTRY glHint(GLenum target, GLenum mode) {
-    record("glHint", {double(target), double(mode)});
+    if (record("glHint", {double(target), double(mode)})) return;
 }
-void APIENTRY glFinish() { record("glFinish", {}); }
-void APIENTRY glFlush() { record("glFlush", {}); }
+void APIENTRY glFinish() {
+    if (record("glFinish", {})) return;
+}
+void APIENTRY glFlush() {
+    if (record("glFlush", {})) return;
+}
 
 // Client arrays: pointers are kept, not printed; a draw reads them.
 void APIENTRY glEnableClientState(GLenum array) {
-    record("glEnableClientState", {double(array)});
+    if (record("glEnableClientState", {double(array)})) return;
     if (array == GL_VERTEX_ARRAY) state().vertexArray.enabled = true;
     if (array == GL_COLOR_ARRAY) state().colourArray.enabled = true;
     if (array == GL_TEXTURE_COORD_ARRAY) state().texCoordArray.enabled = true;
 }
 void APIENTRY glDisableClientState(GLenum array) {
-    record("glDisableClientState", {double(array)});
+    if (record("glDisableClientState", {double(array)})) return;
     if (array == GL_VERTEX_ARRAY) state().vertexArray.enabled = false;
     if (array == GL_COLOR_ARRAY) state().colourArray.enabled = false;
     if (array == GL_TEXTURE_COORD_ARRAY) state().texCoordArray.enabled = false;
 }
 void APIENTRY glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    record("glVertexPointer", {double(size), double(type), double(stride)});
+    if (record("glVertexPointer", {double(size), double(type), double(stride)})) return;
     state().vertexArray = ClientArray{state().vertexArray.enabled, size, type, stride, pointer};
 }
 void APIENTRY glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    record("glColorPointer", {double(size), double(type), double(stride)});
+    if (record("glColorPointer", {double(size), double(type), double(stride)})) return;
     state().colourArray = ClientArray{state().colourArray.enabled, size, type, stride, pointer};
 }
 void APIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
-    record("glTexCoordPointer", {double(size), double(type), double(stride)});
+    if (record("glTexCoordPointer", {double(size), double(type), double(stride)})) return;
     state().texCoordArray = ClientArray{state().texCoordArray.enabled, size, type, stride, pointer};
 }
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    record("glDrawArrays", {double(mode), double(first), double(count)});
-    glrec::Draw draw{mode, {}, state().boundTexture, glrec::enabled(GL_TEXTURE_2D)};
+    if (record("glDrawArrays", {double(mode), double(first), double(count)})) return;
+    State& st = state();
+    glrec::Draw draw{mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}, st.reads};
+    draw.state = glrec::DrawState{
+        glrec::enabled(GL_BLEND),
+        st.blendSource,
+        st.blendDestination,
+        glrec::enabled(GL_FOG),
+        {st.viewport[0], st.viewport[1], st.viewport[2], st.viewport[3]},
+        glrec::top(GL_MODELVIEW),
+        glrec::top(GL_PROJECTION),
+        st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
+        glrec::image(st.boundTexture) != nullptr};
+    // Each draw's reads are its own.
+    st.reads = glrec::Reads{};
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
         readArray(state().vertexArray, i, v.position, 4);
@@ -347,32 +466,34 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
 
 // Textures: names count up from 1; images are kept per name.
 void APIENTRY glGenTextures(GLsizei n, GLuint* names) {
-    record("glGenTextures", {double(n)});
+    if (record("glGenTextures", {double(n)})) return;
     for (GLsizei i = 0; i < n; ++i) names[i] = state().nextTexture++;
 }
 void APIENTRY glDeleteTextures(GLsizei n, const GLuint* names) {
-    record("glDeleteTextures", {double(n)});
+    if (record("glDeleteTextures", {double(n)})) return;
     for (GLsizei i = 0; i < n; ++i) state().images.erase(names[i]);
 }
 void APIENTRY glBindTexture(GLenum target, GLuint texture) {
-    record("glBindTexture", {double(target), double(texture)});
+    if (record("glBindTexture", {double(target), double(texture)})) return;
     state().boundTexture = texture;
 }
 void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value) {
-    record("glTexParameteri", {double(target), double(name), double(value)});
+    if (record("glTexParameteri", {double(target), double(name), double(value)})) return;
 }
 void APIENTRY glTexEnvi(GLenum target, GLenum name, GLint value) {
-    record("glTexEnvi", {double(target), double(name), double(value)});
+    if (record("glTexEnvi", {double(target), double(name), double(value)})) return;
 }
 void APIENTRY glPixelStorei(GLenum name, GLint value) {
-    record("glPixelStorei", {double(name), double(value)});
+    if (record("glPixelStorei", {double(name), double(value)})) return;
 }
 // Byte images of one byte per texel only (GL_ALPHA, GL_LUMINANCE), rows packed.
 void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                            GLsizei height, GLint border, GLenum format, GLenum type,
                            const GLvoid* pixels) {
-    record("glTexImage2D", {double(target), double(level), double(internalFormat), double(width),
-                            double(height), double(border), double(format), double(type)});
+    if (record("glTexImage2D",
+               {double(target), double(level), double(internalFormat), double(width),
+                double(height), double(border), double(format), double(type)}))
+        return;
     glrec::Image out{internalFormat, width, height, format, {}};
     if (pixels != nullptr && type == GL_UNSIGNED_BYTE) {
         const unsigned char* bytes = static_cast<const unsigned char*>(pixels);

@@ -3,8 +3,11 @@
 // every call with its arguments so a test can read back the exact sequence.
 #include <GL/gl.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "fault_switch.h"
 
 namespace glrec {
 
@@ -33,6 +36,12 @@ struct Matrix {
     double m[16];
 };
 Matrix top(GLenum mode);
+// The matrices GL builds, in double precision: the identity, a * b, what
+// glRotatef and glFrustum multiply by.
+Matrix identity();
+Matrix product(const Matrix& a, const Matrix& b);
+Matrix rotation(double degrees, double x, double y, double z);
+Matrix frustum(double l, double r, double b, double t, double n, double f);
 bool enabled(GLenum cap);
 
 // One vertex as a glDrawArrays call read it from the enabled client arrays
@@ -42,12 +51,40 @@ struct DrawnVertex {
     double texCoord[2];
     double colour[4];
 };
+// What GL answered to the state reads made since the previous draw: the
+// viewport, matrices, fog range and whether fog is on; `failed` holds the
+// names of the reads that failed (so the caller got nothing).
+struct Reads {
+    GLint viewport[4] = {-1, -1, -1, -1};
+    Matrix modelview = {};
+    Matrix projection = {};
+    double fogStart = -1;
+    double fogEnd = -1;
+    bool fogEnabled = false;
+    std::set<GLenum> failed;
+};
+// The state a draw was issued under.
+struct DrawState {
+    bool blend;
+    GLenum blendSource;
+    GLenum blendDestination;
+    bool fog;
+    GLint viewport[4];
+    Matrix modelview;
+    Matrix projection;
+    // Vertex, texture-coordinate and colour arrays all enabled.
+    bool arrays;
+    // The bound texture has an image.
+    bool textureImage;
+};
 struct Draw {
     GLenum mode;
     std::vector<DrawnVertex> vertices;
     // The texture bound and whether texturing was enabled when it was issued.
     GLuint texture;
     bool textured;
+    DrawState state;
+    Reads reads;
 };
 const std::vector<Draw>& draws();
 
@@ -60,5 +97,22 @@ struct Image {
     std::vector<unsigned char> bytes;
 };
 const Image* image(GLuint texture);
+
+// Each glClear: its mask, whether the scissor test was on, the clear colour.
+struct Clear {
+    GLbitfield mask;
+    bool scissor;
+    double colour[4];
+};
+const std::vector<Clear>& clears();
+
+// The error glGetError would give next (GL_NO_ERROR when none).
+GLenum pendingError();
+
+// The fault switch: arm(nth, function) fails the nth GL call (every call but
+// glGetError can fail), or the nth call of `function`. The failed call has no
+// effect and sets GL_OUT_OF_MEMORY. Off after reset() (unless ORBIVANE_FAULT
+// armed it).
+FaultCounter& faults();
 
 }  // namespace glrec

@@ -93,6 +93,11 @@ TEST_F(SceneTest, InitSceneSetsFixedStateThenCameraThenFirstCloud) {
         call("glEnable", {GL_POINT_SMOOTH}),
         call("glHint", {GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST}),
         call("glHint", {GL_POINT_SMOOTH_HINT, GL_FASTEST}),
+        // The saved copy each stack's first pop takes.
+        call("glMatrixMode", {GL_PROJECTION}),
+        "glPushMatrix()",
+        call("glMatrixMode", {GL_MODELVIEW}),
+        "glPushMatrix()",
         "glViewport(0, 0, 800, 600)",
         call("glMatrixMode", {GL_PROJECTION}),
         "glPopMatrix()",
@@ -109,8 +114,11 @@ TEST_F(SceneTest, InitSceneSetsFixedStateThenCameraThenFirstCloud) {
         "glTexParameteri(3553, 10242, 10496)",
         "glTexParameteri(3553, 10243, 10496)",
         "glTexEnvi(8960, 8704, 8448)",
+        // Did any call fail?
+        "glGetError()",
     };
     EXPECT_EQ(glrec::texts(), expected);
+    EXPECT_EQ(glrec::pendingError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(theCamera.targetPoint, startTarget);
     EXPECT_EQ(theCamera.position, startPosition);
     EXPECT_EQ(theCamera.viewMode, 5);
@@ -243,6 +251,10 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
 
     viewAngles = Vector3(12.5f, -30.0f, 7.0f);
     viewDistance = 80.0f;
+    // The view's saved copy, and the underflow of the projection's first
+    // pop taken, as initScene leaves them.
+    glPushMatrix();
+    glGetError();
     glrec::clear();
     hostrec::clearCalls();
     renderFrame();
@@ -275,6 +287,8 @@ TEST_F(SceneTest, RenderFrameDrawsTheCloudUnderTheViewAndPresents) {
     };
     expected.insert(expected.end(), particles.begin(), particles.end());
     expected.push_back("glFinish()");
+    // Once a frame: did any call fail?
+    expected.push_back("glGetError()");
     EXPECT_EQ(frame, expected);
     EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
@@ -300,6 +314,10 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
     };
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
+    // The view's saved copy and no error left, as initScene leaves them.
+    glPushMatrix();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     for (const auto& [w, h] : {std::make_pair(640, 480), std::make_pair(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const Texts fit = projection(w, h);
@@ -315,7 +333,9 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
         Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
         expected.insert(expected.end(), fit.begin(), fit.end());
         expected.insert(expected.end(), view.begin(), view.end());
-        // No glFinish and no present: the host presents its surface.
+        // Did any call fail? Then no glFinish and no present: the host
+        // presents its surface.
+        expected.push_back("glGetError()");
         EXPECT_EQ(glrec::texts(), expected);
         EXPECT_TRUE(hostrec::calls().empty());
         EXPECT_EQ(snapshot(theCloud), before);
@@ -389,6 +409,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theScreenLayout.viewCount = 2;
     theScreenLayout.views[0] = ScreenRect{1024, 0, 800, 600};
     theScreenLayout.views[1] = ScreenRect{0, 0, 1024, 768};
+    glGetError();
     glrec::clear();
     hostrec::clearCalls();
     renderFrame();
@@ -404,6 +425,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     }
     expected.push_back(call("glDisable", {GL_SCISSOR_TEST}));
     expected.push_back("glFinish()");
+    expected.push_back("glGetError()");
     EXPECT_EQ(glrec::texts(), expected);
     // One present, and the disc drawn twice without moving on.
     EXPECT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"});
@@ -420,7 +442,56 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
         Texts single = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
         single.insert(single.end(), view.begin(), view.end());
         single.push_back("glFinish()");
+        single.push_back("glGetError()");
         EXPECT_EQ(glrec::texts(), single) << views << " views";
+    }
+}
+
+// A call that fails leaves the frame it falls in wrong at most: by the next
+// frame the scene has set its state again and draws exactly what it would have.
+TEST_F(SceneTest, AFailedCallIsHealedByTheNextFrame) {
+    const auto secondFrame = [](const char* function, std::size_t nth) {
+        glrec::reset();
+        hostrec::reset();
+        if (function != nullptr) glrec::faults().arm(nth, function);
+        randomSeed(4242);
+        initScene(800, 600);
+        renderFrame();
+        glrec::clear();
+        renderFrame();
+        EXPECT_EQ(glrec::pendingError(), GLenum(GL_NO_ERROR));
+        return glrec::draws();
+    };
+    const std::vector<glrec::Draw> whole = secondFrame(nullptr, 0);
+    ASSERT_EQ(whole.size(), 1u);
+    const struct {
+        const char* function;
+        std::size_t nth;
+    } cases[] = {
+        {"glBlendFunc", 1},   {"glEnable", 1},      // blending, at the start
+        {"glFogf", 2},        {"glEnable", 2},      // the fog's start, fog itself
+        {"glFrustum", 1},     {"glPushMatrix", 3},  // the projection and its saved copy
+        {"glBindTexture", 1}, {"glTexImage2D", 1},
+        {"glLoadMatrixf", 2},  // the projection put back after the first frame's sprites
+        {"glEnable", 5},       // fog back on after them
+        {"glMatrixMode", 8},   // and the return to the modelview
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.function << " #" << c.nth);
+        const std::vector<glrec::Draw> healed = secondFrame(c.function, c.nth);
+        EXPECT_EQ(glrec::faults().failed(), c.function);
+        ASSERT_EQ(healed.size(), 1u);
+        const glrec::Draw& d = healed[0];
+        EXPECT_TRUE(d.state.blend && d.state.textureImage && d.textured && !d.state.fog);
+        EXPECT_EQ(d.state.blendSource, GLenum(GL_SRC_ALPHA));
+        EXPECT_EQ(d.reads.fogStart, 130.0);
+        ASSERT_EQ(d.vertices.size(), whole[0].vertices.size());
+        for (std::size_t i = 0; i < d.vertices.size(); ++i) {
+            for (int k = 0; k < 4; ++k) {
+                ASSERT_EQ(d.vertices[i].position[k], whole[0].vertices[i].position[k]) << i;
+                ASSERT_EQ(d.vertices[i].colour[k], whole[0].vertices[i].colour[k]) << i;
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fault_switch.h"
 #include "windows.h"
 
 namespace win32script {
@@ -71,8 +72,32 @@ struct Failures {
     bool makeCurrent = false;
     bool getWindowRect = false;
     bool systemDirectory = false;
+    // GetMessageA answers -1 every time.
+    bool getMessage = false;
 };
 Failures& fail();
+
+// The fault switch: arm(nth, function) fails the nth fallible call (one with
+// a documented failure value), or the nth call of `function`, with that value
+// and GetLastError's ERROR_NOT_ENOUGH_MEMORY; the failed call has no effect.
+// Off after reset() (unless ORBIVANE_FAULT armed it for the process).
+FaultCounter& faults();
+// Timer periods granted and not yet ended; device contexts got and not released.
+int timerPeriodsHeld();
+int dcsHeld();
+// Runs after every SwapBuffers with whether it presented.
+void onSwapBuffers(std::function<void(bool presented)> hook);
+// Threads CreateThread was asked for are not started: this runs those not
+// yet run, in order, on the caller's thread (and WaitForSingleObject runs
+// the one it waits for). Returns how many ran.
+int runThreads();
+// The exit code TerminateProcess was asked for, if it was.
+std::optional<UINT> terminatedWith();
+
+// Makes a foreign window the child of another (a dialog's control).
+void setParent(HWND child, HWND parent);
+// Destroys a foreign window and its children, as its own program would.
+void destroyForeignWindow(HWND window);
 
 // The system: GetVersionExA's platform id and the screen size.
 void setPlatform(DWORD platformId);

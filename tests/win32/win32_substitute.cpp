@@ -92,6 +92,20 @@ struct State {
     std::vector<DisplayMode> displayModes;
     std::deque<LONG> changeResults;
     std::vector<DEVMODEA> changeRequests;
+
+    // The fault switch, armed from ORBIVANE_FAULT when a process starts.
+    FaultCounter faults{"win32"};
+    DWORD lastError = 0;
+    int timerPeriods = 0;
+    int dcs = 0;
+    std::function<void(bool)> swapHook;
+    struct Thread {
+        LPTHREAD_START_ROUTINE start;
+        LPVOID parameter;
+        bool ran;
+    };
+    std::vector<Thread> threads;
+    std::optional<UINT> terminated;
 };
 
 State& state() {
@@ -103,12 +117,22 @@ void record(const char* name, std::initializer_list<Arg> args = {}) {
     state().calls.push_back(callText(name, args));
 }
 
+// Counts a fallible call; true when the switch fails this one, which then
+// returns its failure value at once and leaves the error state.
+bool faulted(const char* name) {
+    if (!state().faults.fails(name)) return false;
+    state().lastError = ERROR_NOT_ENOUGH_MEMORY;
+    return true;
+}
+
 // A resource name as the log prints it: its number, or its text.
 Arg resourceArg(LPCSTR name) {
     const auto value = reinterpret_cast<std::uintptr_t>(name);
     if (value < 0x10000) return Arg(static_cast<unsigned>(value));
     return Arg(name);
 }
+
+BOOL destroyWindow(HWND window);
 
 Window* findWindow(HWND window) {
     auto it = state().windows.find(window);
@@ -198,6 +222,38 @@ void reset() {
 
 Failures& fail() {
     return state().failures;
+}
+FaultCounter& faults() {
+    return state().faults;
+}
+int timerPeriodsHeld() {
+    return state().timerPeriods;
+}
+int dcsHeld() {
+    return state().dcs;
+}
+void onSwapBuffers(std::function<void(bool)> hook) {
+    state().swapHook = std::move(hook);
+}
+int runThreads() {
+    int ran = 0;
+    // By index: a thread may start another.
+    for (std::size_t i = 0; i < state().threads.size(); ++i) {
+        if (state().threads[i].ran) continue;
+        state().threads[i].ran = true;
+        state().threads[i].start(state().threads[i].parameter);
+        ++ran;
+    }
+    return ran;
+}
+std::optional<UINT> terminatedWith() {
+    return state().terminated;
+}
+void setParent(HWND child, HWND parent) {
+    state().windows.at(child).info.parent = parent;
+}
+void destroyForeignWindow(HWND window) {
+    destroyWindow(window);
 }
 void setPlatform(DWORD platformId) {
     state().platformId = platformId;
@@ -351,12 +407,19 @@ DWORD WINAPI timeGetTime() {
 
 MMRESULT WINAPI timeBeginPeriod(UINT period) {
     record("timeBeginPeriod", {period});
+    if (faulted("timeBeginPeriod")) return TIMERR_NOCANDO;
     const bool refused = state().refuseAll || state().refusedPeriods.count(period) != 0;
+    if (!refused) ++state().timerPeriods;
     return refused ? TIMERR_NOCANDO : TIMERR_NOERROR;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT period) {
     record("timeEndPeriod", {period});
+    if (faulted("timeEndPeriod")) return TIMERR_NOCANDO;
+    // Only a period begun before can be ended.
+    const bool refused = state().refuseAll || state().refusedPeriods.count(period) != 0;
+    if (refused || state().timerPeriods == 0) return TIMERR_NOCANDO;
+    --state().timerPeriods;
     return TIMERR_NOERROR;
 }
 
@@ -365,6 +428,7 @@ MMRESULT WINAPI timeEndPeriod(UINT period) {
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     State& s = state();
     record("RegisterClassA", {windowClass->lpszClassName});
+    if (faulted("RegisterClassA")) return 0;
     if (s.failures.registerClass || s.classes.count(windowClass->lpszClassName) != 0) return 0;
     s.classes[windowClass->lpszClassName] = State::Class{*windowClass, windowClass->lpszClassName};
     return static_cast<ATOM>(s.classes.size());
@@ -372,12 +436,14 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
     record("LoadIconA", {instance, resourceArg(name)});
+    if (faulted("LoadIconA")) return nullptr;
     if (reinterpret_cast<std::uintptr_t>(name) != programIconGroup) return nullptr;
     return iconFor(instance, programIconGroup);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     record("LoadCursorA", {instance, resourceArg(name)});
+    if (faulted("LoadCursorA")) return nullptr;
     return reinterpret_cast<HCURSOR>(0x7100);
 }
 
@@ -387,6 +453,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     State& s = state();
     record("CreateWindowExA", {exStyle, className, windowName, style, x, y, width, height, parent,
                                menu, instance, param});
+    if (faulted("CreateWindowExA")) return nullptr;
     if (s.failures.createWindow) return nullptr;
     auto cls = s.classes.find(className);
     if (cls == s.classes.end()) return nullptr;
@@ -398,7 +465,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     s.created.push_back(window);
     // Like Windows, the creation messages reach the procedure before CreateWindowExA returns.
     if (deliver(window, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(window);
+        destroyWindow(window);
         return nullptr;
     }
     deliver(window, WM_SIZE, 0,
@@ -408,19 +475,28 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
-    State& s = state();
     record("DestroyWindow", {window});
+    if (faulted("DestroyWindow")) return FALSE;
+    return destroyWindow(window);
+}
+
+namespace {
+BOOL destroyWindow(HWND window) {
+    State& s = state();
     Window* w = findWindow(window);
     if (w == nullptr) return FALSE;
     deliver(window, WM_DESTROY, 0, 0);
     s.windows.at(window).info.alive = false;
     // Children go with their parent.
-    for (HWND child : s.created) {
+    std::vector<HWND> all;
+    for (const auto& entry : s.windows) all.push_back(entry.first);
+    for (HWND child : all) {
         const Window* c = findWindow(child);
-        if (c != nullptr && c->info.parent == window) DestroyWindow(child);
+        if (c != nullptr && c->info.parent == window) destroyWindow(child);
     }
     return TRUE;
 }
+}  // namespace
 
 BOOL WINAPI ShowWindow(HWND window, int command) {
     record("ShowWindow", {window, command});
@@ -434,6 +510,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                          UINT flags) {
     record("SetWindowPos", {window, insertAfter, x, y, width, height, flags});
+    if (faulted("SetWindowPos")) return FALSE;
     Window* w = findWindow(window);
     if (w == nullptr) return FALSE;
     const RECT old = w->info.rect;
@@ -448,6 +525,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
 
 BOOL WINAPI UpdateWindow(HWND window) {
     record("UpdateWindow", {window});
+    if (faulted("UpdateWindow")) return FALSE;
     Window* w = findWindow(window);
     if (w == nullptr) return FALSE;
     if (w->visible && w->info.invalid) deliver(window, WM_PAINT, 0, 0);
@@ -456,6 +534,7 @@ BOOL WINAPI UpdateWindow(HWND window) {
 
 BOOL WINAPI IsWindow(HWND window) {
     record("IsWindow", {window});
+    if (faulted("IsWindow")) return FALSE;
     return findWindow(window) != nullptr ? TRUE : FALSE;
 }
 
@@ -464,11 +543,13 @@ HWND WINAPI GetFocus() {
 }
 HWND WINAPI GetForegroundWindow() {
     record("GetForegroundWindow");
+    if (faulted("GetForegroundWindow")) return nullptr;
     return state().foreground;
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     record("GetWindowRect", {window});
+    if (faulted("GetWindowRect")) return FALSE;
     const Window* w = findWindow(window);
     if (w == nullptr || state().failures.getWindowRect) return FALSE;
     *rect = w->info.rect;
@@ -476,6 +557,7 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
 }
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+    if (faulted("GetClientRect")) return FALSE;
     const Window* w = findWindow(window);
     if (w == nullptr) return FALSE;
     *rect =
@@ -485,6 +567,7 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     record("InvalidateRect", {window, rect, erase});
+    if (faulted("InvalidateRect")) return FALSE;
     Window* w = findWindow(window);
     if (w == nullptr) return FALSE;
     w->info.invalid = true;
@@ -493,6 +576,7 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     record("BeginPaint", {window});
+    if (faulted("BeginPaint")) return nullptr;
     Window* w = findWindow(window);
     if (w == nullptr) return nullptr;
     w->info.invalid = false;
@@ -508,12 +592,17 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT*) {
 
 HDC WINAPI GetDC(HWND window) {
     record("GetDC", {window});
+    if (faulted("GetDC")) return nullptr;
     const Window* w = findWindow(window);
-    return w == nullptr ? nullptr : w->dc;
+    if (w == nullptr) return nullptr;
+    ++state().dcs;
+    return w->dc;
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc) {
     record("ReleaseDC", {window, dc});
+    if (faulted("ReleaseDC")) return 0;
+    --state().dcs;
     return 1;
 }
 
@@ -525,7 +614,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
         deliver(window, WM_CLOSE, 0, 0);
     } else if (message == WM_CLOSE) {
-        DestroyWindow(window);
+        destroyWindow(window);
     } else if (message == WM_PAINT) {
         if (Window* w = findWindow(window)) w->info.invalid = false;
     }
@@ -552,6 +641,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT rem
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
     State& s = state();
     record("GetMessageA", {window, first, last});
+    if (faulted("GetMessageA") || s.failures.getMessage) return -1;
     const std::optional<MSG> next = nextMessage();
     if (!next) throw std::runtime_error("GetMessageA on an empty queue would block for ever");
     *msg = *next;
@@ -600,23 +690,27 @@ DWORD waitForInput(DWORD count, DWORD milliseconds) {
 DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE*, DWORD milliseconds,
                                          DWORD wakeMask, DWORD flags) {
     record("MsgWaitForMultipleObjectsEx", {count, milliseconds, wakeMask, flags});
+    if (faulted("MsgWaitForMultipleObjectsEx")) return WAIT_FAILED;
     return waitForInput(count, milliseconds);
 }
 
 DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL waitAll, DWORD milliseconds,
                                        DWORD wakeMask) {
     record("MsgWaitForMultipleObjects", {count, waitAll, milliseconds, wakeMask});
+    if (faulted("MsgWaitForMultipleObjects")) return WAIT_FAILED;
     return waitForInput(count, milliseconds);
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     record("MessageBoxA", {owner, text, caption, type});
+    if (faulted("MessageBoxA")) return 0;
     state().messageBoxes.push_back(MessageBoxRecord{owner, text, caption, type});
     return 1;
 }
 
 int WINAPI GetSystemMetrics(int index) {
     record("GetSystemMetrics", {index});
+    if (faulted("GetSystemMetrics")) return 0;
     const std::vector<RECT>& monitors = state().monitors;
     const RECT primary = monitors.empty() ? RECT{0, 0, 0, 0} : monitors[0];
     if (index == SM_CXSCREEN) return primary.right - primary.left;
@@ -652,6 +746,7 @@ HMONITOR monitorHandle(std::size_t index) {
 
 BOOL WINAPI EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC visit, LPARAM data) {
     record("EnumDisplayMonitors", {dc, clip});
+    if (faulted("EnumDisplayMonitors")) return FALSE;
     // A copy: the visit may script another layout.
     const std::vector<RECT> monitors = state().monitors;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
@@ -663,6 +758,7 @@ BOOL WINAPI EnumDisplayMonitors(HDC dc, LPCRECT clip, MONITORENUMPROC visit, LPA
 
 BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
     record("GetMonitorInfoA", {monitor, info->cbSize});
+    if (faulted("GetMonitorInfoA")) return FALSE;
     const std::vector<RECT>& monitors = state().monitors;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         if (monitorHandle(i) != monitor) continue;
@@ -683,6 +779,7 @@ int WINAPI ShowCursor(BOOL show) {
 
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
     record("SystemParametersInfoA", {action, uiParam, winIni});
+    if (faulted("SystemParametersInfoA")) return FALSE;
     if (action != SPI_SETSCREENSAVERRUNNING) return FALSE;
     if (pvParam != nullptr) *static_cast<BOOL*>(pvParam) = state().screenSaverRunning;
     state().screenSaverRunning = uiParam != 0 ? TRUE : FALSE;
@@ -692,6 +789,7 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     State& s = state();
     record("ChangeDisplaySettingsA", {mode, flags});
+    if (faulted("ChangeDisplaySettingsA")) return DISP_CHANGE_FAILED;
     if (mode == nullptr) return DISP_CHANGE_SUCCESSFUL;
     s.changeRequests.push_back(*mode);
     if (s.changeResults.empty()) return DISP_CHANGE_SUCCESSFUL;
@@ -702,6 +800,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
 
 BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD index, DEVMODEA* mode) {
     record("EnumDisplaySettingsA", {device, index});
+    if (faulted("EnumDisplaySettingsA")) return FALSE;
     if (index >= state().displayModes.size()) return FALSE;
     const DisplayMode& listed = state().displayModes[index];
     mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
@@ -715,17 +814,20 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR device, DWORD index, DEVMODEA* mode) {
 
 HGDIOBJ WINAPI GetStockObject(int object) {
     record("GetStockObject", {object});
+    if (faulted("GetStockObject")) return nullptr;
     return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(0x7000 + object));
 }
 
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
     record("ChoosePixelFormat", {dc});
+    if (faulted("ChoosePixelFormat")) return 0;
     state().chooseRequest = *descriptor;
     return state().failures.choosePixelFormat ? 0 : 1;
 }
 
 int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor) {
     record("DescribePixelFormat", {dc, format, size});
+    if (faulted("DescribePixelFormat")) return 0;
     if (descriptor != nullptr && size >= sizeof(PIXELFORMATDESCRIPTOR)) {
         *descriptor = describedFormat();
     }
@@ -734,13 +836,16 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCR
 
 BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
     record("SetPixelFormat", {dc, format});
+    if (faulted("SetPixelFormat")) return FALSE;
     state().setRequest = *descriptor;
     return state().failures.setPixelFormat ? FALSE : TRUE;
 }
 
 BOOL WINAPI SwapBuffers(HDC dc) {
     record("SwapBuffers", {dc});
-    return TRUE;
+    const bool failed = faulted("SwapBuffers");
+    if (state().swapHook) state().swapHook(!failed);
+    return failed ? FALSE : TRUE;
 }
 
 // opengl32
@@ -748,6 +853,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
 HGLRC WINAPI wglCreateContext(HDC dc) {
     State& s = state();
     record("wglCreateContext", {dc});
+    if (faulted("wglCreateContext")) return nullptr;
     if (s.failures.createContext) return nullptr;
     HGLRC context = fakeHandle<HGLRC>(0x30000, s.contextCount++);
     s.contexts.insert(context);
@@ -757,6 +863,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     State& s = state();
     record("wglMakeCurrent", {dc, context});
+    if (faulted("wglMakeCurrent")) return FALSE;
     if (context != nullptr && (s.failures.makeCurrent || s.contexts.count(context) == 0)) {
         return FALSE;
     }
@@ -767,12 +874,21 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
 BOOL WINAPI wglDeleteContext(HGLRC context) {
     State& s = state();
     record("wglDeleteContext", {context});
+    if (faulted("wglDeleteContext")) return FALSE;
     if (s.contexts.erase(context) == 0) return FALSE;
     if (s.current == context) s.current = nullptr;
     return TRUE;
 }
 
 // kernel32
+
+DWORD WINAPI GetLastError() {
+    return state().lastError;
+}
+
+void WINAPI SetLastError(DWORD error) {
+    state().lastError = error;
+}
 
 HANDLE WINAPI GetCurrentProcess() {
     // The pseudo-handle of the current process.
@@ -781,6 +897,7 @@ HANDLE WINAPI GetCurrentProcess() {
 
 BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass) {
     record("SetPriorityClass", {process, priorityClass});
+    if (faulted("SetPriorityClass")) return FALSE;
     state().priorityClass = priorityClass;
     return TRUE;
 }
@@ -794,6 +911,7 @@ void WINAPI Sleep(DWORD milliseconds) {
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     record("GetVersionExA", {info->dwOSVersionInfoSize});
+    if (faulted("GetVersionExA")) return FALSE;
     state().versionSizeSeen = info->dwOSVersionInfoSize;
     if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
     const bool nt = state().platformId == VER_PLATFORM_WIN32_NT;
@@ -805,8 +923,58 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     return TRUE;
 }
 
+namespace {
+HANDLE threadHandle(std::size_t index) {
+    return fakeHandle<HANDLE>(0x80000, index);
+}
+}  // namespace
+
+HANDLE WINAPI CreateThread(LPVOID, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                           DWORD flags, LPDWORD threadId) {
+    record("CreateThread", {stackSize, flags});
+    if (faulted("CreateThread")) return nullptr;
+    state().threads.push_back(State::Thread{start, parameter, false});
+    if (threadId != nullptr) *threadId = static_cast<DWORD>(state().threads.size());
+    return threadHandle(state().threads.size() - 1);
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    record("WaitForSingleObject", {handle, milliseconds});
+    if (faulted("WaitForSingleObject")) return WAIT_FAILED;
+    for (std::size_t i = 0; i < state().threads.size(); ++i) {
+        State::Thread& t = state().threads[i];
+        if (threadHandle(i) != handle) continue;
+        if (!t.ran) {
+            t.ran = true;
+            t.start(t.parameter);
+        }
+        return WAIT_OBJECT_0;
+    }
+    return WAIT_FAILED;
+}
+
+BOOL WINAPI CloseHandle(HANDLE handle) {
+    record("CloseHandle", {handle});
+    if (faulted("CloseHandle")) return FALSE;
+    return TRUE;
+}
+
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode) {
+    record("TerminateProcess", {process, exitCode});
+    if (faulted("TerminateProcess")) return FALSE;
+    state().terminated = exitCode;
+    return TRUE;
+}
+
+// The old form: it cannot fail. The top bit is set on the Windows 95 line.
+DWORD WINAPI GetVersion() {
+    record("GetVersion");
+    return state().platformId == VER_PLATFORM_WIN32_NT ? 0x0a280105u : 0xc0000a04u;
+}
+
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
     record("GetSystemDirectoryA", {size});
+    if (faulted("GetSystemDirectoryA")) return 0;
     const std::string& directory = state().systemDirectory;
     if (state().failures.systemDirectory) return 0;
     if (directory.size() + 1 > size) return static_cast<UINT>(directory.size() + 1);
@@ -816,6 +984,7 @@ UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
 
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
     record("LoadLibraryA", {fileName});
+    if (faulted("LoadLibraryA")) return nullptr;
     std::vector<Module>& modules = state().modules;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         if (modules[i].fileName == fileName) {
@@ -838,11 +1007,13 @@ Module* findModule(HMODULE module) {
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     record("GetModuleHandleA", {moduleName});
+    if (faulted("GetModuleHandleA")) return nullptr;
     return std::string(moduleName) == "user32.dll" ? user32Handle() : nullptr;
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     record("GetProcAddress", {module, name});
+    if (faulted("GetProcAddress")) return nullptr;
     if (module == user32Handle()) {
         const std::string routine = name;
         if (routine == "MsgWaitForMultipleObjectsEx" && state().user32HasWaitEx) {
@@ -864,6 +1035,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
     record("FreeLibrary", {module});
+    if (faulted("FreeLibrary")) return FALSE;
     Module* m = findModule(module);
     if (m == nullptr || m->loads == 0) return FALSE;
     --m->loads;
@@ -880,6 +1052,7 @@ HKEY desktopKey() {
 
 LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
     record("RegOpenKeyA", {key, subKey});
+    if (faulted("RegOpenKeyA")) return ERROR_ACCESS_DENIED;
     if (!state().registry.keyExists || key != HKEY_CURRENT_USER ||
         std::strcmp(subKey, "Control Panel\\Desktop") != 0) {
         return ERROR_FILE_NOT_FOUND;
@@ -892,6 +1065,7 @@ LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                              LPBYTE data, LPDWORD dataSize) {
     record("RegQueryValueExA", {key, valueName, reserved, type, dataSize ? *dataSize : 0u});
+    if (faulted("RegQueryValueExA")) return ERROR_ACCESS_DENIED;
     const std::optional<DWORD>& value = state().registry.usePassword;
     if (key != desktopKey()) return 6;  // ERROR_INVALID_HANDLE
     if (std::strcmp(valueName, "ScreenSaveUsePassword") != 0 || !value) {
@@ -908,6 +1082,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
 
 LONG WINAPI RegCloseKey(HKEY key) {
     record("RegCloseKey", {key});
+    if (faulted("RegCloseKey")) return ERROR_INVALID_HANDLE;
     if (key != desktopKey()) return 6;
     --state().openKeys;
     return ERROR_SUCCESS;

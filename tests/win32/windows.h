@@ -35,6 +35,7 @@ typedef void* LPVOID;
 typedef void* PVOID;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
+typedef std::size_t SIZE_T;
 
 #define TRUE 1
 #define FALSE 0
@@ -184,6 +185,9 @@ struct DEVMODEA {
 #define WAIT_FAILED 0xFFFFFFFFu
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
 #define REG_DWORD 4
 
 // Window class styles and window styles.
@@ -278,6 +282,8 @@ struct DEVMODEA {
 // Message boxes.
 #define MB_OK 0x00000000u
 #define MB_ICONERROR 0x00000010u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TOPMOST 0x00040000u
 
 // Processes and the system version.
 #define NORMAL_PRIORITY_CLASS 0x00000020u
@@ -363,6 +369,15 @@ BOOL WINAPI wglDeleteContext(HGLRC context);
 HANDLE WINAPI GetCurrentProcess();
 BOOL WINAPI SetPriorityClass(HANDLE process, DWORD priorityClass);
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
+DWORD WINAPI GetVersion();
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID parameter);
+HANDLE WINAPI CreateThread(LPVOID security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                           LPVOID parameter, DWORD flags, LPDWORD threadId);
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+BOOL WINAPI CloseHandle(HANDLE handle);
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD error);
 void WINAPI Sleep(DWORD milliseconds);
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
 HMODULE WINAPI LoadLibraryA(LPCSTR fileName);

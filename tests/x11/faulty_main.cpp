@@ -1,0 +1,120 @@
+// orbivane with one of the host's X or GLX calls (x11/xcalls.h) failed, for
+// tests/x11/host-faults.sh. ORBIVANE_X11_FAULT=NAME:N fails the N-th call of
+// NAME, NAME:N+ that one and every later one, NAME:N:hang makes it never
+// return. Each fails as the system would: a null or false answer, the
+// server's own error for a window it cannot make, a connection lost under an
+// event read.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "x11/host.h"
+#include "x11/xcalls.h"
+
+namespace {
+
+struct Fault {
+    std::string name;
+    int nth = 0;
+    bool onwards = false;
+    bool hang = false;
+};
+
+Fault fault;
+XCalls real;
+
+// True when this call of `name` is to fail (or never return). Only the
+// named function's calls are counted.
+bool failing(const char* name) {
+    static int count = 0;
+    if (fault.name != name) return false;
+    ++count;
+    const bool hit = fault.onwards ? count >= fault.nth : count == fault.nth;
+    if (hit && fault.hang) {
+        for (;;) pause();
+    }
+    return hit;
+}
+
+void loseConnection(Display* display) {
+    shutdown(ConnectionNumber(display), SHUT_RDWR);
+}
+
+Fault parse(const char* text) {
+    Fault f;
+    if (text == nullptr) return f;
+    const std::string spec = text;
+    const std::size_t colon = spec.find(':');
+    if (colon == std::string::npos) return f;
+    f.name = spec.substr(0, colon);
+    std::string rest = spec.substr(colon + 1);
+    const std::size_t hang = rest.find(":hang");
+    if (hang != std::string::npos) {
+        f.hang = true;
+        rest = rest.substr(0, hang);
+    }
+    if (!rest.empty() && rest.back() == '+') {
+        f.onwards = true;
+        rest.pop_back();
+    }
+    f.nth = std::atoi(rest.c_str());
+    return f;
+}
+
+void armFault() {
+    real = xcalls();
+    XCalls& calls = xcalls();
+    calls.openDisplay = [](const char* name) -> Display* {
+        return failing("openDisplay") ? nullptr : real.openDisplay(name);
+    };
+    calls.queryGlx = [](Display* d, int* errorBase, int* eventBase) -> Bool {
+        return failing("queryGlx") ? False : real.queryGlx(d, errorBase, eventBase);
+    };
+    calls.chooseVisual = [](Display* d, int screen, int* attributes) -> XVisualInfo* {
+        return failing("chooseVisual") ? nullptr : real.chooseVisual(d, screen, attributes);
+    };
+    calls.getVisualInfo = [](Display* d, long mask, XVisualInfo* wanted,
+                             int* count) -> XVisualInfo* {
+        if (!failing("getVisualInfo")) return real.getVisualInfo(d, mask, wanted, count);
+        *count = 0;
+        return nullptr;
+    };
+    calls.getWindowAttributes = [](Display* d, Window w, XWindowAttributes* a) -> Status {
+        return failing("getWindowAttributes") ? 0 : real.getWindowAttributes(d, w, a);
+    };
+    calls.createWindow = [](Display* d, Window parent, int x, int y, unsigned width,
+                            unsigned height, unsigned border, int depth, unsigned windowClass,
+                            Visual* visual, unsigned long mask,
+                            XSetWindowAttributes* attributes) -> Window {
+        // A size of 0: the server refuses the window with BadValue.
+        if (failing("createWindow")) width = 0;
+        return real.createWindow(d, parent, x, y, width, height, border, depth, windowClass, visual,
+                                 mask, attributes);
+    };
+    calls.createContext = [](Display* d, XVisualInfo* v, GLXContext share,
+                             Bool direct) -> GLXContext {
+        return failing("createContext") ? nullptr : real.createContext(d, v, share, direct);
+    };
+    calls.makeCurrent = [](Display* d, GLXDrawable drawable, GLXContext context) -> Bool {
+        return failing("makeCurrent") ? False : real.makeCurrent(d, drawable, context);
+    };
+    calls.pending = [](Display* d) -> int {
+        if (failing("pending")) loseConnection(d);
+        return real.pending(d);
+    };
+    calls.nextEvent = [](Display* d, XEvent* event) -> int {
+        if (failing("nextEvent")) loseConnection(d);
+        return real.nextEvent(d, event);
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fault = parse(std::getenv("ORBIVANE_X11_FAULT"));
+    armFault();
+    return runFromCommandLine(argc, argv);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The X and GLX calls of start-up and of every frame that can fail: the
+// display, the GLX extension, the visual, the window (made or adopted), the
+// context and making it current, and reading events. The host makes them
+// through this table: the shipped program holds the real ones, and a test
+// program (tests/x11/faulty_main.cpp) fails one of them.
+struct XCalls {
+    Display* (*openDisplay)(const char* name);
+    Bool (*queryGlx)(Display* display, int* errorBase, int* eventBase);
+    XVisualInfo* (*chooseVisual)(Display* display, int screen, int* attributes);
+    XVisualInfo* (*getVisualInfo)(Display* display, long mask, XVisualInfo* wanted, int* count);
+    Status (*getWindowAttributes)(Display* display, Window window, XWindowAttributes* attributes);
+    Window (*createWindow)(Display* display, Window parent, int x, int y, unsigned width,
+                           unsigned height, unsigned border, int depth, unsigned windowClass,
+                           Visual* visual, unsigned long mask, XSetWindowAttributes* attributes);
+    GLXContext (*createContext)(Display* display, XVisualInfo* visual, GLXContext share,
+                                Bool direct);
+    Bool (*makeCurrent)(Display* display, GLXDrawable drawable, GLXContext context);
+    int (*pending)(Display* display);
+    int (*nextEvent)(Display* display, XEvent* event);
+};
+
+XCalls& xcalls();
