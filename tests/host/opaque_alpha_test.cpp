@@ -20,8 +20,8 @@ TEST(OpaqueAlpha, AlphaIsClearedToOneAloneThenMaskedForTheFrame) {
     opaqueAlphaSetUp();
     opaqueAlphaBeforeFrame();
     opaqueAlphaBeforeFrame();
-    const Texts frame = {"glColorMask(0, 0, 0, 1)", "glClear(" + colourBit + ")",
-                         "glColorMask(1, 1, 1, 0)"};
+    const Texts frame = {"glClearColor(0, 0, 0, 1)", "glColorMask(0, 0, 0, 1)",
+                         "glClear(" + colourBit + ")", "glColorMask(1, 1, 1, 0)"};
     Texts expected = {"glClearColor(0, 0, 0, 1)"};
     expected.insert(expected.end(), frame.begin(), frame.end());
     expected.insert(expected.end(), frame.begin(), frame.end());
@@ -65,6 +65,27 @@ TEST(OpaqueAlpha, NoWriteOfTheSceneReachesAlpha) {
     EXPECT_EQ(sceneClears, 3);
     EXPECT_EQ(masks, 6);  // the host's two a frame; the scene sets none
     EXPECT_GT(drawCalls, 0);
+}
+
+// A GL call that fails makes the scene set its own state again, its clear
+// colour of alpha 0 among it; the next frame's alpha must still clear to 1.
+TEST(OpaqueAlpha, AlphaStaysOneAfterTheSceneSetsItsStateAgain) {
+    glrec::reset();
+    initScene(640, 480);
+    opaqueAlphaSetUp();
+    glrec::faults().arm(1, "glDrawArrays");
+    for (int frame = 0; frame < 3; ++frame) {
+        opaqueAlphaBeforeFrame();
+        drawSceneView(640, 480);
+    }
+    EXPECT_EQ(glrec::faults().failed(), "glDrawArrays");
+    int alphaClears = 0;
+    for (const glrec::Clear& clear : glrec::clears()) {
+        if (clear.mask != GL_COLOR_BUFFER_BIT) continue;
+        ++alphaClears;
+        EXPECT_EQ(clear.colour[3], 1.0) << "alpha clear " << alphaClears;
+    }
+    EXPECT_EQ(alphaClears, 3);
 }
 
 }  // namespace
