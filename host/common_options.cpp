@@ -12,13 +12,16 @@ constexpr unsigned long long largestDelay = 0x7FFFFFFFull;
 
 CommonOptions::CommonOptions() : delayMicroseconds(frameIntervalMicroseconds) {}
 
+bool namesOption(const char* arg, const char* name) {
+    if (arg[0] != '-') return false;
+    const char* given = arg[1] == '-' ? arg + 2 : arg + 1;
+    return std::strcmp(given, name) == 0;
+}
+
 int readCommonOption(int argc, const char* const* argv, int i, CommonOptions& options,
                      std::string& error) {
     const char* arg = argv[i];
-    if (arg[0] != '-') return 0;
-    // One dash or two.
-    const char* name = arg[1] == '-' ? arg + 2 : arg + 1;
-    const auto is = [name](const char* option) { return std::strcmp(name, option) == 0; };
+    const auto is = [arg](const char* option) { return namesOption(arg, option); };
     if (is("fps")) {
         options.fps = true;
         return 1;

@@ -13,6 +13,10 @@ struct CommonOptions {
     CommonOptions();
 };
 
+// Whether `arg` is the option `name` with one dash or two ("-fps", "--fps"):
+// how every host's own options are spelt too.
+bool namesOption(const char* arg, const char* name);
+
 // Reads argv[i] when it is a common option, with its value: the number of
 // arguments taken (0 when argv[i] is not one of them), or -1 with `error` set
 // when its value is missing or not a number in range.

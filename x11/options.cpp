@@ -1,7 +1,5 @@
 #include "x11/options.h"
 
-#include <cstring>
-
 #include "core/number_text.h"
 
 const char* const hostUsage =
@@ -44,9 +42,7 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
             i += taken - 1;
             continue;
         }
-        // One dash or two.
-        const char* name = arg[1] == '-' ? arg + 2 : arg + 1;
-        const auto is = [name](const char* option) { return std::strcmp(name, option) == 0; };
+        const auto is = [arg](const char* option) { return namesOption(arg, option); };
         const auto value = [&](const char*& into) {
             if (i + 1 >= argc) return false;
             into = argv[++i];
