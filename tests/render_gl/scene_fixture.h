@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cloud/particle_cloud.h"
+#include "offscreen/context.h"
 #include "render/scene.h"
 #include "tests/render_gl/float_offscreen.h"
 #include "tests/render_gl/pixel_frame.h"
-#include "offscreen/context.h"
 
 namespace pixels {
 
