@@ -3,8 +3,10 @@
 #include <cstdint>
 
 // What the portable scene and frame timer ask of the host they run in. Each
-// program links exactly one implementation: the Windows host's (app/), the
-// X11 host's (x11/) or the offscreen one of the tools and benchmarks.
+// program links exactly one implementation: the Windows host's (app/), a
+// Linux host's (the clock of host/linux_clock.cpp with the present of x11/ or
+// wayland/), the offscreen one of the tools and benchmarks (offscreen/), or
+// the recording one of the portable layers' tests (tests/host_services/).
 
 // The system's millisecond counter; it wraps at 2^32.
 std::uint32_t hostMilliseconds();
