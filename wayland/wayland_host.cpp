@@ -4,46 +4,30 @@
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
-#include <wayland-client.h>
 #include <wayland-egl.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
-#include "host/fps_counter.h"
 #include "host/frame_pacing.h"
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
 #include "host/text_overlay.h"
 #include "render/scene.h"
-#include "wayland/egl_context.h"
-#include "wayland/fps_font.h"
-#include "wayland/keyboard.h"
-#include "wayland/output_set.h"
-#include "wayland/saver_ending.h"
-#include "wlr-layer-shell-unstable-v1-client.h"
-#include "xdg-shell-client.h"
-
-namespace {
-
-// The --window's surface in the output set; the compositor's global names start at 1.
-constexpr std::uint32_t windowName = 0;
-constexpr const char* layerNamespace = "orbivane";
+#include "wayland/host.h"
 
 int refuse(const char* what) {
     std::fprintf(stderr, "orbivane-wayland: %s\n", what);
     return 1;
 }
 
-// Nothing else can go on without the compositor: end at once.
-[[noreturn]] void connectionLost(wl_display* display) {
+void connectionLost(wl_display* display) {
     const int code = wl_display_get_error(display);
     if (code == EPROTO) {
         const wl_interface* interface = nullptr;
@@ -57,202 +41,27 @@ int refuse(const char* what) {
     _exit(1);
 }
 
-// SIGTERM and SIGINT end it at once, whatever the parent left blocked or ignored.
-void defaultTermination() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int each : {SIGTERM, SIGINT}) {
-        signal(each, SIG_DFL);
-        sigaddset(&ending, each);
-    }
-    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+bool Host::connect() {
+    display = wl_display_connect(nullptr);
+    if (display == nullptr) return refuse("cannot connect to a Wayland display") == 0;
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    // The globals, then what the bound ones send at once (outputs' modes and scales).
+    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+        connectionLost(display);
+    if (compositor == nullptr) return refuse("the compositor offers no wl_compositor") == 0;
+    const bool needsXdg = options.role == WaylandRole::window || layerShell == nullptr;
+    if (needsXdg && wmBase == nullptr)
+        return refuse(options.role == WaylandRole::window
+                          ? "the compositor offers no xdg_wm_base (xdg-shell)"
+                          : "the compositor offers neither zwlr_layer_shell_v1 nor xdg_wm_base") ==
+               0;
+    std::string error;
+    if (!egl.open(display, error)) return refuse(error.c_str()) == 0;
+    return true;
 }
 
-// Fills listener slots for events we have no use for.
-template <class... Args>
-void nothing(void*, Args...) {}
-
-class Host;
-
-// The Wayland and EGL objects of one output's surface (or of the window).
-struct Surface {
-    Host* host = nullptr;
-    std::uint32_t name = 0;
-    wl_output* output = nullptr;
-    std::uint32_t outputVersion = 0;
-    // The output has sent its first done: its scale and mode are known.
-    bool announced = false;
-    wl_surface* surface = nullptr;
-    zwlr_layer_surface_v1* layer = nullptr;
-    xdg_surface* xdgSurface = nullptr;
-    xdg_toplevel* toplevel = nullptr;
-    int pendingWidth = 0;
-    int pendingHeight = 0;
-    // The window: the outputs it is on, for its buffer scale.
-    std::vector<wl_output*> enteredOutputs;
-    wl_egl_window* eglWindow = nullptr;
-    EGLSurface eglSurface = EGL_NO_SURFACE;
-    int eglWidth = 0;
-    int eglHeight = 0;
-    int bufferScale = 1;
-    wl_callback* frame = nullptr;
-    // -fps: the rate of the frames this surface presents.
-    FpsCounter fps;
-};
-
-class Host {
-  public:
-    explicit Host(const WaylandOptions& chosen) : options(chosen) {}
-    int run();
-
-  private:
-    bool connect();
-    void markOpaque(wl_surface* surface);
-    void makeSurface(Surface& s);
-    void makeWindow();
-    void makeToplevel(Surface& s);
-    void dropSurface(std::uint32_t name);
-    void drawDue();
-    bool startScene();
-    bool makeCurrentOn(Surface& s, const OutputView& view);
-    void waitForEvents(int timeoutMs);
-    void stop(int code) {
-        if (exitCode < 0) exitCode = code;
-    }
-    void input(const InputEvent& event) {
-        if (options.role == WaylandRole::saver && ending.ends(event)) stop(0);
-    }
-    void viewKey(std::uint32_t key, bool pressed);
-    void releaseHeldKeys();
-    void updateWindowScale();
-    void setSeatCapabilities(std::uint32_t capabilities);
-    template <class Device, class Listener>
-    void follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
-                int (*listen)(Device*, const Listener*, void*), const Listener& listener,
-                void (*destroy)(Device*));
-
-    // Listeners.
-    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                       std::uint32_t version);
-    static void globalRemove(void* data, wl_registry*, std::uint32_t name);
-    static void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
-                           std::int32_t height, std::int32_t);
-    static void outputDone(void* data, wl_output*);
-    static void outputScale(void* data, wl_output*, std::int32_t factor);
-    static void layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
-                               std::uint32_t width, std::uint32_t height);
-    static void layerClosed(void* data, zwlr_layer_surface_v1*);
-    static void ping(void*, xdg_wm_base* base, std::uint32_t serial) {
-        xdg_wm_base_pong(base, serial);
-    }
-    static void xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial);
-    static void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width,
-                                  std::int32_t height, wl_array*);
-    static void toplevelClose(void* data, xdg_toplevel*) {
-        static_cast<Surface*>(data)->host->stop(0);
-    }
-    static void surfaceEnter(void* data, wl_surface*, wl_output* output);
-    static void surfaceLeave(void* data, wl_surface*, wl_output* output);
-    static void frameDone(void* data, wl_callback* callback, std::uint32_t);
-    static void seatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
-        static_cast<Host*>(data)->setSeatCapabilities(capabilities);
-    }
-    static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
-                       std::uint32_t size) {
-        static_cast<Host*>(data)->keyboard.setKeymap(format, fd, size);
-    }
-    static void keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-        static_cast<Host*>(data)->releaseHeldKeys();
-    }
-    static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
-                    std::uint32_t state);
-    static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-                          std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
-        static_cast<Host*>(data)->keyboard.setModifiers(depressed, latched, locked, group);
-    }
-    static void pointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
-                             wl_fixed_t x, wl_fixed_t y);
-    static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
-        static_cast<Host*>(data)->input({InputKind::pointerLeave});
-    }
-    static void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        static_cast<Host*>(data)->input(
-            {InputKind::pointerMotion, wl_fixed_to_double(x), wl_fixed_to_double(y)});
-    }
-    static void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
-                              std::uint32_t state) {
-        static_cast<Host*>(data)->input({state == WL_POINTER_BUTTON_STATE_PRESSED
-                                             ? InputKind::buttonPress
-                                             : InputKind::buttonRelease});
-    }
-    static void pointerAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
-        static_cast<Host*>(data)->input({InputKind::axis});
-    }
-    static void touchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*,
-                          std::int32_t, wl_fixed_t, wl_fixed_t) {
-        static_cast<Host*>(data)->input({InputKind::touchDown});
-    }
-
-    static const wl_registry_listener registryListener;
-    static const wl_output_listener outputListener;
-    static const zwlr_layer_surface_v1_listener layerListener;
-    static const xdg_wm_base_listener wmBaseListener;
-    static const xdg_surface_listener xdgSurfaceListener;
-    static const xdg_toplevel_listener toplevelListener;
-    static const wl_surface_listener surfaceListener;
-    static const wl_callback_listener frameListener;
-    static const wl_seat_listener seatListener;
-    static const wl_keyboard_listener keyboardListener;
-    static const wl_pointer_listener pointerListener;
-    static const wl_touch_listener touchListener;
-
-    const WaylandOptions options;
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    wl_compositor* compositor = nullptr;
-    std::uint32_t compositorVersion = 0;
-    xdg_wm_base* wmBase = nullptr;
-    zwlr_layer_shell_v1* layerShell = nullptr;
-    wl_seat* seat = nullptr;
-    std::uint32_t seatName = 0;
-    wl_keyboard* keyboardDevice = nullptr;
-    wl_pointer* pointer = nullptr;
-    wl_touch* touch = nullptr;
-    // Surfaces are made once the globals are all known.
-    bool started = false;
-    bool sceneReady = false;
-    bool showFps = false;
-    FpsFont fpsFont;
-    int exitCode = -1;
-
-    std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;
-    OutputSet outputs;
-    EglContext egl;
-    Keyboard keyboard;
-    SaverEnding ending;
-    std::vector<std::uint32_t> heldKeysyms;
-    // Each scene update is a new state for every surface to show.
-    std::uint64_t state = 0;
-};
-
 const wl_registry_listener Host::registryListener = {global, globalRemove};
-const wl_output_listener Host::outputListener = {nothing,     outputMode, outputDone,
-                                                 outputScale, nothing,    nothing};
-const zwlr_layer_surface_v1_listener Host::layerListener = {layerConfigure, layerClosed};
-const xdg_wm_base_listener Host::wmBaseListener = {ping};
-const xdg_surface_listener Host::xdgSurfaceListener = {xdgConfigure};
-const xdg_toplevel_listener Host::toplevelListener = {toplevelConfigure, toplevelClose, nothing,
-                                                      nothing};
-const wl_surface_listener Host::surfaceListener = {surfaceEnter, surfaceLeave};
-const wl_callback_listener Host::frameListener = {frameDone};
-const wl_seat_listener Host::seatListener = {seatCapabilities, nothing};
-const wl_keyboard_listener Host::keyboardListener = {keymap, nothing,   keyboardLeave,
-                                                     key,    modifiers, nothing};
-const wl_pointer_listener Host::pointerListener = {
-    pointerEnter, pointerLeave, pointerMotion, pointerButton, pointerAxis,
-    nothing,      nothing,      nothing,       nothing,       nothing};
-const wl_touch_listener Host::touchListener = {touchDown, nothing, nothing, nothing,
-                                               nothing,   nothing, nothing};
 
 void Host::global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                   std::uint32_t version) {
@@ -301,6 +110,9 @@ void Host::globalRemove(void* data, wl_registry*, std::uint32_t name) {
     host.dropSurface(name);
 }
 
+const wl_output_listener Host::outputListener = {nothing,     outputMode, outputDone,
+                                                 outputScale, nothing,    nothing};
+
 void Host::outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
                       std::int32_t height, std::int32_t) {
     Surface& s = *static_cast<Surface*>(data);
@@ -322,153 +134,17 @@ void Host::outputScale(void* data, wl_output*, std::int32_t factor) {
     s.host->outputs.setScale(s.name, factor);
 }
 
-void Host::layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
-                          std::uint32_t width, std::uint32_t height) {
-    Surface& s = *static_cast<Surface*>(data);
-    zwlr_layer_surface_v1_ack_configure(layer, serial);
-    s.host->outputs.configure(s.name, static_cast<int>(width), static_cast<int>(height));
+const xdg_wm_base_listener Host::wmBaseListener = {ping};
+
+void Host::ping(void*, xdg_wm_base* base, std::uint32_t serial) {
+    xdg_wm_base_pong(base, serial);
 }
 
-void Host::layerClosed(void* data, zwlr_layer_surface_v1*) {
-    Surface& s = *static_cast<Surface*>(data);
-    s.host->dropSurface(s.name);
-}
+namespace {
 
-void Host::xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
-    Surface& s = *static_cast<Surface*>(data);
-    xdg_surface_ack_configure(surface, serial);
-    s.host->outputs.configure(s.name, s.pendingWidth, s.pendingHeight);
-}
+constexpr const char* layerNamespace = "orbivane";
 
-void Host::toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
-                             wl_array*) {
-    Surface& s = *static_cast<Surface*>(data);
-    s.pendingWidth = width;
-    s.pendingHeight = height;
-}
-
-void Host::surfaceEnter(void* data, wl_surface*, wl_output* output) {
-    Surface& s = *static_cast<Surface*>(data);
-    s.enteredOutputs.push_back(output);
-    s.host->updateWindowScale();
-}
-
-void Host::surfaceLeave(void* data, wl_surface*, wl_output* output) {
-    Surface& s = *static_cast<Surface*>(data);
-    auto& entered = s.enteredOutputs;
-    entered.erase(std::remove(entered.begin(), entered.end(), output), entered.end());
-    s.host->updateWindowScale();
-}
-
-void Host::frameDone(void* data, wl_callback* callback, std::uint32_t) {
-    Surface& s = *static_cast<Surface*>(data);
-    wl_callback_destroy(callback);
-    s.frame = nullptr;
-    s.host->outputs.frameDone(s.name);
-}
-
-void Host::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
-               std::uint32_t state) {
-    Host& host = *static_cast<Host*>(data);
-    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    switch (host.options.role) {
-        case WaylandRole::saver:
-            host.input({pressed ? InputKind::keyPress : InputKind::keyRelease});
-            break;
-        case WaylandRole::window:
-            host.viewKey(host.keyboard.keysym(key), pressed);
-            break;
-        case WaylandRole::background:
-            break;
-    }
-}
-
-void Host::pointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
-                        wl_fixed_t x, wl_fixed_t y) {
-    Host& host = *static_cast<Host*>(data);
-    if (host.options.role != WaylandRole::saver) return;
-    // No cursor over the saver.
-    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-    host.input({InputKind::pointerEnter, wl_fixed_to_double(x), wl_fixed_to_double(y)});
-}
-
-void Host::viewKey(std::uint32_t keysym, bool pressed) {
-    if (keysym == 0) return;
-    auto held = std::find(heldKeysyms.begin(), heldKeysyms.end(), keysym);
-    if (pressed && held == heldKeysyms.end()) heldKeysyms.push_back(keysym);
-    if (!pressed && held != heldKeysyms.end()) heldKeysyms.erase(held);
-    if (applyKeysym(keysym, pressed) == KeyOutcome::quit) stop(0);
-}
-
-// Releases never come for keys held while the focus went elsewhere.
-void Host::releaseHeldKeys() {
-    const std::vector<std::uint32_t> held = heldKeysyms;
-    heldKeysyms.clear();
-    for (const std::uint32_t keysym : held) applyKeysym(keysym, false);
-}
-
-// The window draws at the largest scale of the outputs it is on.
-void Host::updateWindowScale() {
-    const auto window = surfaces.find(windowName);
-    if (window == surfaces.end()) return;
-    int scale = 1;
-    for (wl_output* output : window->second->enteredOutputs)
-        for (const auto& [name, s] : surfaces)
-            if (s->output == output)
-                if (const OutputView* view = outputs.find(name))
-                    scale = std::max(scale, view->scale);
-    outputs.setScale(windowName, scale);
-}
-
-void Host::setSeatCapabilities(std::uint32_t capabilities) {
-    const bool wantKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    const bool wantPointer =
-        (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && options.role == WaylandRole::saver;
-    const bool wantTouch =
-        (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && options.role == WaylandRole::saver;
-    if (!wantKeyboard) releaseHeldKeys();
-    follow(wantKeyboard, keyboardDevice, wl_seat_get_keyboard, wl_keyboard_add_listener,
-           keyboardListener, wl_keyboard_destroy);
-    follow(wantPointer, pointer, wl_seat_get_pointer, wl_pointer_add_listener, pointerListener,
-           wl_pointer_destroy);
-    follow(wantTouch, touch, wl_seat_get_touch, wl_touch_add_listener, touchListener,
-           wl_touch_destroy);
-}
-
-// Gets one of the seat's devices when it is wanted and not held, and lets it
-// go when it is held and no longer wanted.
-template <class Device, class Listener>
-void Host::follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
-                  int (*listen)(Device*, const Listener*, void*), const Listener& listener,
-                  void (*destroy)(Device*)) {
-    if (wanted && device == nullptr) {
-        device = get(seat);
-        listen(device, &listener, this);
-    } else if (!wanted && device != nullptr) {
-        destroy(device);
-        device = nullptr;
-    }
-}
-
-bool Host::connect() {
-    display = wl_display_connect(nullptr);
-    if (display == nullptr) return refuse("cannot connect to a Wayland display") == 0;
-    registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, this);
-    // The globals, then what the bound ones send at once (outputs' modes and scales).
-    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
-        connectionLost(display);
-    if (compositor == nullptr) return refuse("the compositor offers no wl_compositor") == 0;
-    const bool needsXdg = options.role == WaylandRole::window || layerShell == nullptr;
-    if (needsXdg && wmBase == nullptr)
-        return refuse(options.role == WaylandRole::window
-                          ? "the compositor offers no xdg_wm_base (xdg-shell)"
-                          : "the compositor offers neither zwlr_layer_shell_v1 nor xdg_wm_base") ==
-               0;
-    std::string error;
-    if (!egl.open(display, error)) return refuse(error.c_str()) == 0;
-    return true;
-}
+}  // namespace
 
 // Alpha stays at 1 everywhere: the compositor need not blend what lies beneath.
 void Host::markOpaque(wl_surface* surface) {
@@ -559,6 +235,204 @@ void Host::dropSurface(std::uint32_t name) {
     updateWindowScale();
 }
 
+// The window draws at the largest scale of the outputs it is on.
+void Host::updateWindowScale() {
+    const auto window = surfaces.find(windowName);
+    if (window == surfaces.end()) return;
+    int scale = 1;
+    for (wl_output* output : window->second->enteredOutputs)
+        for (const auto& [name, s] : surfaces)
+            if (s->output == output)
+                if (const OutputView* view = outputs.find(name))
+                    scale = std::max(scale, view->scale);
+    outputs.setScale(windowName, scale);
+}
+
+const zwlr_layer_surface_v1_listener Host::layerListener = {layerConfigure, layerClosed};
+
+void Host::layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
+                          std::uint32_t width, std::uint32_t height) {
+    Surface& s = *static_cast<Surface*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    s.host->outputs.configure(s.name, static_cast<int>(width), static_cast<int>(height));
+}
+
+void Host::layerClosed(void* data, zwlr_layer_surface_v1*) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.host->dropSurface(s.name);
+}
+
+const xdg_surface_listener Host::xdgSurfaceListener = {xdgConfigure};
+
+void Host::xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+    Surface& s = *static_cast<Surface*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    s.host->outputs.configure(s.name, s.pendingWidth, s.pendingHeight);
+}
+
+const xdg_toplevel_listener Host::toplevelListener = {toplevelConfigure, toplevelClose, nothing,
+                                                      nothing};
+
+void Host::toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
+                             wl_array*) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.pendingWidth = width;
+    s.pendingHeight = height;
+}
+
+void Host::toplevelClose(void* data, xdg_toplevel*) {
+    static_cast<Surface*>(data)->host->stop(0);
+}
+
+const wl_surface_listener Host::surfaceListener = {surfaceEnter, surfaceLeave};
+
+void Host::surfaceEnter(void* data, wl_surface*, wl_output* output) {
+    Surface& s = *static_cast<Surface*>(data);
+    s.enteredOutputs.push_back(output);
+    s.host->updateWindowScale();
+}
+
+void Host::surfaceLeave(void* data, wl_surface*, wl_output* output) {
+    Surface& s = *static_cast<Surface*>(data);
+    auto& entered = s.enteredOutputs;
+    entered.erase(std::remove(entered.begin(), entered.end(), output), entered.end());
+    s.host->updateWindowScale();
+}
+
+const wl_callback_listener Host::frameListener = {frameDone};
+
+void Host::frameDone(void* data, wl_callback* callback, std::uint32_t) {
+    Surface& s = *static_cast<Surface*>(data);
+    wl_callback_destroy(callback);
+    s.frame = nullptr;
+    s.host->outputs.frameDone(s.name);
+}
+
+void Host::setSeatCapabilities(std::uint32_t capabilities) {
+    const bool wantKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool wantPointer =
+        (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && options.role == WaylandRole::saver;
+    const bool wantTouch =
+        (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && options.role == WaylandRole::saver;
+    if (!wantKeyboard) releaseHeldKeys();
+    follow(wantKeyboard, keyboardDevice, wl_seat_get_keyboard, wl_keyboard_add_listener,
+           keyboardListener, wl_keyboard_destroy);
+    follow(wantPointer, pointer, wl_seat_get_pointer, wl_pointer_add_listener, pointerListener,
+           wl_pointer_destroy);
+    follow(wantTouch, touch, wl_seat_get_touch, wl_touch_add_listener, touchListener,
+           wl_touch_destroy);
+}
+
+// Gets one of the seat's devices when it is wanted and not held, and lets it
+// go when it is held and no longer wanted.
+template <class Device, class Listener>
+void Host::follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
+                  int (*listen)(Device*, const Listener*, void*), const Listener& listener,
+                  void (*destroy)(Device*)) {
+    if (wanted && device == nullptr) {
+        device = get(seat);
+        listen(device, &listener, this);
+    } else if (!wanted && device != nullptr) {
+        destroy(device);
+        device = nullptr;
+    }
+}
+
+const wl_seat_listener Host::seatListener = {seatCapabilities, nothing};
+
+void Host::seatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+    static_cast<Host*>(data)->setSeatCapabilities(capabilities);
+}
+
+const wl_keyboard_listener Host::keyboardListener = {keymap, nothing,   keyboardLeave,
+                                                     key,    modifiers, nothing};
+
+void Host::keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                  std::uint32_t size) {
+    static_cast<Host*>(data)->keyboard.setKeymap(format, fd, size);
+}
+
+void Host::keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+    static_cast<Host*>(data)->releaseHeldKeys();
+}
+
+void Host::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+               std::uint32_t state) {
+    Host& host = *static_cast<Host*>(data);
+    const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    switch (host.options.role) {
+        case WaylandRole::saver:
+            host.input({pressed ? InputKind::keyPress : InputKind::keyRelease});
+            break;
+        case WaylandRole::window:
+            host.viewKey(host.keyboard.keysym(key), pressed);
+            break;
+        case WaylandRole::background:
+            break;
+    }
+}
+
+void Host::modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                     std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+    static_cast<Host*>(data)->keyboard.setModifiers(depressed, latched, locked, group);
+}
+
+void Host::viewKey(std::uint32_t keysym, bool pressed) {
+    if (keysym == 0) return;
+    auto held = std::find(heldKeysyms.begin(), heldKeysyms.end(), keysym);
+    if (pressed && held == heldKeysyms.end()) heldKeysyms.push_back(keysym);
+    if (!pressed && held != heldKeysyms.end()) heldKeysyms.erase(held);
+    if (applyKeysym(keysym, pressed) == KeyOutcome::quit) stop(0);
+}
+
+// Releases never come for keys held while the focus went elsewhere.
+void Host::releaseHeldKeys() {
+    const std::vector<std::uint32_t> held = heldKeysyms;
+    heldKeysyms.clear();
+    for (const std::uint32_t keysym : held) applyKeysym(keysym, false);
+}
+
+const wl_pointer_listener Host::pointerListener = {
+    pointerEnter, pointerLeave, pointerMotion, pointerButton, pointerAxis,
+    nothing,      nothing,      nothing,       nothing,       nothing};
+
+void Host::pointerEnter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface*,
+                        wl_fixed_t x, wl_fixed_t y) {
+    Host& host = *static_cast<Host*>(data);
+    if (host.options.role != WaylandRole::saver) return;
+    // No cursor over the saver.
+    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+    host.input({InputKind::pointerEnter, wl_fixed_to_double(x), wl_fixed_to_double(y)});
+}
+
+void Host::pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+    static_cast<Host*>(data)->input({InputKind::pointerLeave});
+}
+
+void Host::pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    static_cast<Host*>(data)->input(
+        {InputKind::pointerMotion, wl_fixed_to_double(x), wl_fixed_to_double(y)});
+}
+
+void Host::pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
+                         std::uint32_t state) {
+    static_cast<Host*>(data)->input({state == WL_POINTER_BUTTON_STATE_PRESSED
+                                         ? InputKind::buttonPress
+                                         : InputKind::buttonRelease});
+}
+
+void Host::pointerAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
+    static_cast<Host*>(data)->input({InputKind::axis});
+}
+
+const wl_touch_listener Host::touchListener = {touchDown, nothing, nothing, nothing,
+                                               nothing,   nothing, nothing};
+
+void Host::touchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*, std::int32_t,
+                     wl_fixed_t, wl_fixed_t) {
+    static_cast<Host*>(data)->input({InputKind::touchDown});
+}
+
 // The scene is set up on the first surface that can draw, at its size.
 bool Host::startScene() {
     for (const OutputView& view : outputs.views()) {
@@ -620,6 +494,21 @@ void Host::drawDue() {
         outputs.presented(name, state);
     }
 }
+
+namespace {
+
+// SIGTERM and SIGINT end it at once, whatever the parent left blocked or ignored.
+void defaultTermination() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int each : {SIGTERM, SIGINT}) {
+        signal(each, SIG_DFL);
+        sigaddset(&ending, each);
+    }
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
+}  // namespace
 
 // Sleeps on the connection for at most `timeoutMs` (-1: until an event),
 // then handles what came.
@@ -685,8 +574,6 @@ int Host::run() {
     wl_display_disconnect(display);
     return exitCode;
 }
-
-}  // namespace
 
 int runWaylandHost(const WaylandOptions& options) {
     Host host(options);
