@@ -46,11 +46,11 @@ void loseConnection(Display* display) {
 Fault parse(const char* text) {
     Fault f;
     if (text == nullptr) return f;
-    const std::string spec = text;
-    const std::size_t colon = spec.find(':');
+    const std::string given = text;
+    const std::size_t colon = given.find(':');
     if (colon == std::string::npos) return f;
-    f.name = spec.substr(0, colon);
-    std::string rest = spec.substr(colon + 1);
+    f.name = given.substr(0, colon);
+    std::string rest = given.substr(colon + 1);
     const std::size_t hang = rest.find(":hang");
     if (hang != std::string::npos) {
         f.hang = true;
