@@ -49,6 +49,7 @@ class SpriteBatch {
     int room() const { return particleRoom; }
     // The atlas texture (see sprite_atlas.h) the sprites are drawn from.
     void setAtlas(unsigned texture) { atlas = texture; }
+    unsigned atlasTexture() const { return atlas; }
 
     // readView, build, then submit what was built. Nothing at all reaches GL
     // when no particle of the first `count` is live.

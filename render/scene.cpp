@@ -21,9 +21,6 @@ float regenElapsed = 0.0f;
 
 namespace {
 
-// The atlas the sprites draw from, made again when GL lost state.
-unsigned sceneAtlas = 0;
-
 // The GL state the scene sets once and relies on from then on.
 void setFixedState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -58,10 +55,10 @@ bool takeErrors() {
 void setStateAgain() {
     setFixedState();
     glDisable(GL_SCISSOR_TEST);
-    const GLuint oldAtlas = sceneAtlas;
+    // The atlas the sprites draw from, made again.
+    const GLuint oldAtlas = theCloud.sprites.atlasTexture();
     glDeleteTextures(1, &oldAtlas);
-    sceneAtlas = createSpriteAtlas();
-    theCloud.sprites.setAtlas(sceneAtlas);
+    theCloud.sprites.setAtlas(createSpriteAtlas());
     theCamera.restoreProjection();
 }
 
@@ -91,8 +88,7 @@ void initScene(int width, int height) {
     theCamera.setTarget(startTarget);
     theCamera.setPosition(startPosition);
     theCamera.setViewMode(5);
-    sceneAtlas = createSpriteAtlas();
-    theCloud.sprites.setAtlas(sceneAtlas);
+    theCloud.sprites.setAtlas(createSpriteAtlas());
     // A call above that failed is healed at once.
     healLostState();
 
