@@ -13,9 +13,7 @@ set -uo pipefail
 deb=$1 version=$2 listed=$3 wayland=$4 source_dir=$5 work=$6
 source "$(dirname "$0")/checks.sh"
 
-[[ -f $deb ]] || stop "$deb does not exist; make it first: scripts/package (scripts/test does)"
-fresh_folder "$work"
-echo "size: $(stat -c %s "$deb") bytes ($deb)"
+package_begin "$deb" "$work"
 
 # --- lintian ---------------------------------------------------------------
 # The maintainer's default address is a placeholder (ORBIVANE_MAINTAINER):

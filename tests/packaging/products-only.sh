@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's build of the products alone: `cmake -S . -B DIR -DBUILD_TESTING=OFF`
 # looks up none of the test stack (GTest, Google Benchmark, OSMesa, libpng),
-# builds, and installs exactly what the hosts list.
+# refuses a maintainer that is not "Name <address>", builds, and installs exactly
+# what the hosts list.
 #
 #   products-only.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
@@ -16,6 +17,14 @@ looked_up=$(grep -iE '(find_package|pkg_check_modules|pkg_search_module)\((.* )?
 [ -z "$looked_up" ] || stop "the products' build looks up the test stack: $looked_up"
 pass "configured without looking up GTest, Google Benchmark, OSMesa or libpng"
 [ ! -e "$work/build/CTestTestfile.cmake" ] || stop "the products' build has tests"
+
+# A maintainer that is not "Name <address>" (a line break would add a control field) is refused.
+layer_shell=$(sed -n 's/^ORBIVANE_LAYER_SHELL_XML:FILEPATH=//p' "$work/build/CMakeCache.txt")
+cmake -S "$src" -B "$work/bad-maintainer" -DBUILD_TESTING=OFF -DORBIVANE_LAYER_SHELL_XML="$layer_shell" \
+  -DORBIVANE_MAINTAINER=$'A <a@b.example>\nDepends: x' >"$work/bad-maintainer.log" 2>&1 \
+  && stop "configured with a maintainer of two lines"
+grep -q 'ORBIVANE_MAINTAINER must read "Name <address>"' "$work/bad-maintainer.log" \
+  && pass "a maintainer of two lines is refused" || stop "refused, but not for the maintainer: $(tail -5 "$work/bad-maintainer.log")"
 
 cmake --build "$work/build" -j 4 >"$work/build.log" 2>&1 || stop "build: $(tail -20 "$work/build.log")"
 pass "built"

@@ -7,9 +7,7 @@ set -uo pipefail
 zip=$1 version=$2 scr32=$3 scr64=$4 source_dir=$5 work=$6
 source "$(dirname "$0")/checks.sh"
 
-[[ -f $zip ]] || stop "$zip does not exist; make it first: scripts/package (scripts/test does)"
-fresh_folder "$work"
-echo "size: $(stat -c %s "$zip") bytes ($zip)"
+package_begin "$zip" "$work"
 unzip -Z -l "$zip" | sed 's/^/listing: /'
 
 # Exactly these members, in this order, no folder entries.

@@ -1,0 +1,73 @@
+// GL on the surfaces: the scene's set-up on the first that can draw, each
+// surface's EGL surface at its size and scale, and drawing the due outputs.
+#include <wayland-egl.h>
+
+#include <cstdint>
+
+#include "core/host_services.h"
+#include "host/opaque_alpha.h"
+#include "host/text_overlay.h"
+#include "render/scene.h"
+#include "wayland/host.h"
+
+// The scene is set up on the first surface that can draw, at its size.
+bool Host::startScene() {
+    for (const OutputView& view : outputs.views()) {
+        if (!view.configured) continue;
+        Surface& s = *surfaces.at(view.name);
+        if (!makeCurrentOn(s, view)) return false;
+        initScene(view.bufferWidth(), view.bufferHeight());
+        if (egl.keepsAlpha()) opaqueAlphaSetUp();
+        showFps = options.common.fps && loadFpsFont(fpsFont);
+        sceneReady = true;
+        return true;
+    }
+    return true;
+}
+
+// Makes the surface's EGL surface current at the view's size and scale; the
+// frame is drawn by the caller.
+bool Host::makeCurrentOn(Surface& s, const OutputView& view) {
+    const int width = view.bufferWidth();
+    const int height = view.bufferHeight();
+    if (s.eglWindow == nullptr) {
+        s.eglWindow = wl_egl_window_create(s.surface, width, height);
+        if (s.eglWindow != nullptr) s.eglSurface = egl.createSurface(s.eglWindow);
+        if (s.eglSurface == EGL_NO_SURFACE) return refuse("cannot draw on a surface with EGL") == 0;
+        s.eglWidth = width;
+        s.eglHeight = height;
+    } else if (width != s.eglWidth || height != s.eglHeight) {
+        wl_egl_window_resize(s.eglWindow, width, height, 0, 0);
+        s.eglWidth = width;
+        s.eglHeight = height;
+    }
+    if (view.scale != s.bufferScale && compositorVersion >= 3) {
+        wl_surface_set_buffer_scale(s.surface, view.scale);
+        s.bufferScale = view.scale;
+    }
+    return egl.makeCurrent(s.eglSurface);
+}
+
+// Every surface whose frame callback came draws the new state and swaps;
+// the frame callback asked for first paces it by the compositor.
+void Host::drawDue() {
+    for (const std::uint32_t name : outputs.dueToDraw(state)) {
+        Surface& s = *surfaces.at(name);
+        const OutputView& view = *outputs.find(name);
+        if (!makeCurrentOn(s, view)) {
+            stop(1);
+            return;
+        }
+        if (egl.keepsAlpha()) opaqueAlphaBeforeFrame();
+        drawSceneView(view.bufferWidth(), view.bufferHeight());
+        if (showFps) {
+            s.fps.frameAt(hostMilliseconds());
+            drawOverlayText(fpsFont.listBase, s.fps.text(), view.bufferWidth(), view.bufferHeight(),
+                            fpsFont.baseline);
+        }
+        s.frame = wl_surface_frame(s.surface);
+        wl_callback_add_listener(s.frame, &frameListener, &s);
+        egl.swap(s.eglSurface);
+        outputs.presented(name, state);
+    }
+}
