@@ -94,8 +94,8 @@ bool placeWindow(const DeskLayout& desk) {
 
 // Windows 95 and NT 4.0 have neither routine and answer 0 for the monitor
 // count; a count above one means the lookup itself failed.
-bool routinesMissed(const MonitorRoutines& routines) {
-    return routines.enumerate == nullptr && GetSystemMetrics(SM_CMONITORS) > 1;
+bool routinesMissed(const MonitorRoutines& routines, const DeskShape& shape) {
+    return routines.enumerate == nullptr && shape.monitors > 1;
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ DeskLayout startDeskLayout() {
     w.shape = readDeskShape();
     w.maximised = desk.showCommand == SW_SHOWMAXIMIZED;
     w.started = true;
-    w.settled = desk.complete && !routinesMissed(w.routines);
+    w.settled = desk.complete && !routinesMissed(w.routines, w.shape);
     theScreenLayout = screenLayoutFor(desk);
     return desk;
 }
@@ -167,9 +167,9 @@ void followDeskChanges(bool displayChanged) {
     const DeskShape now = readDeskShape();
     if (!displayChanged && now == w.shape && w.settled) return;
     w.shape = now;
-    if (routinesMissed(w.routines)) w.routines = findMonitorRoutines();
+    if (routinesMissed(w.routines, now)) w.routines = findMonitorRoutines();
     const DeskLayout desk = readDeskLayout(w.routines);
-    w.settled = placeWindow(desk) && desk.complete && !routinesMissed(w.routines);
+    w.settled = placeWindow(desk) && desk.complete && !routinesMissed(w.routines, now);
 }
 
 void stopDeskLayout() {

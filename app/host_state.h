@@ -5,7 +5,9 @@
 #include <atomic>
 
 // Process-wide state shared by start-up, the main loop, the window procedure,
-// the password code and the scene. Touched on the one thread only.
+// the password code and the scene. Touched on the one thread only, but for
+// what the start-up watch's thread reads: startupFinished, and runMode, which
+// is set before that thread starts.
 
 enum RunMode : int { configure = 0, saver = 1, preview = 2, changePassword = 3 };
 

@@ -35,15 +35,17 @@ DWORD WINAPI watchStartup(LPVOID) {
     }
     // The main thread is stuck in the driver: only this thread can act, and
     // only with calls that need nothing of it.
-    if (runMode == saver) {
-        BOOL previous = FALSE;
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
-    }
     DWORD id = 0;
     HANDLE box = CreateThread(nullptr, 0, showStuck, nullptr, 0, &id);
     if (box != nullptr) {
         WaitForSingleObject(box, startupMessageMs);
         CloseHandle(box);
+    }
+    // Only now: should the driver give in meanwhile, the main thread goes on
+    // with start-up and sets the flag, which must not outlive the process.
+    if (runMode == saver) {
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
     }
     hostReleaseTimerPeriod(static_cast<unsigned>(theTimer.timerPeriod()));
     // Not ExitProcess: that would wait on the driver's own clean-up, which

@@ -10,11 +10,10 @@
 
 namespace {
 
-// Whether the GL context should be current (made, or the window active) and
-// whether making it so worked; a failed make-current is tried again before
-// each frame rather than leaving every frame blank until the next activation.
-bool contextWanted = false;
-bool contextCurrent = false;
+// The window is active but making its context current failed: it is tried
+// again before each frame rather than leaving every frame blank until the
+// next activation.
+bool contextLost = false;
 
 void pauseFrameTimer(bool pause) {
     theTimer.setPaused(pause);
@@ -38,8 +37,7 @@ void createStep(HWND window) {
         PostQuitMessage(0);
         return;
     }
-    contextWanted = true;
-    contextCurrent = true;
+    contextLost = false;
     GetClientRect(window, &clientRect);
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
     // The driver has answered. A preview inside a minimised settings dialog
@@ -48,8 +46,7 @@ void createStep(HWND window) {
 }
 
 void releaseStep(HWND window) {
-    contextWanted = false;
-    contextCurrent = false;
+    contextLost = false;
     wglMakeCurrent(nullptr, nullptr);
     if (glContext != nullptr) {
         wglDeleteContext(glContext);
@@ -67,13 +64,11 @@ void releaseStep(HWND window) {
 
 void activationStep(WPARAM wParam) {
     if (LOWORD(wParam) == 0) {
-        contextWanted = false;
-        contextCurrent = false;
+        contextLost = false;
         wglMakeCurrent(windowDC, nullptr);
         theDisplay.restoreMode();
     } else {
-        contextWanted = true;
-        contextCurrent = wglMakeCurrent(windowDC, glContext) != FALSE;
+        contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
     }
 }
 
@@ -190,8 +185,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
             BeginPaint(mainWindow, &paint);
-            if (contextWanted && !contextCurrent)
-                contextCurrent = wglMakeCurrent(windowDC, glContext) != FALSE;
+            if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
             renderFrame();
             EndPaint(mainWindow, &paint);
             return 0;

@@ -157,6 +157,22 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
     }
 }
 
+TEST_F(HostFaults, AStartThatComesUnstuckDuringTheMessageLeavesNoRunningFlag) {
+    // The driver gives in while the message is up: the main thread goes on
+    // with start-up and sets the flag, just before the process is ended.
+    resetHost();
+    runMode = saver;
+    startStartupWatch();
+    win32script::onMessageBox([] {
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+    });
+    EXPECT_EQ(win32script::runThreads(), 1);
+    ASSERT_TRUE(win32script::terminatedWith().has_value());
+    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_FALSE(win32script::screenSaverRunning());
+}
+
 TEST_F(HostFaults, APreviewIsStartedOnceItsContextAndSceneAreMade) {
     // Inside a minimised settings dialog the preview gets no paint; the
     // driver has answered all the same. The saver waits for its frame.

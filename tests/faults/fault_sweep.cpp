@@ -398,9 +398,6 @@ int runOne(const Scenario& scenario) {
         ended = std::string("hang ") + e.what();
     }
     closeStep();
-    if (run.faultStep < 0 &&
-        (!win32script::faults().failed().empty() || !glrec::faults().failed().empty()))
-        run.faultStep = step();
 
     // What the run left behind, but for what a failed release call itself held.
     const std::string failed = win32script::faults().failed();

@@ -166,6 +166,9 @@ struct MessageBoxRecord {
     UINT type;
 };
 const std::vector<MessageBoxRecord>& messageBoxes();
+// Runs while each message box is up, before it is answered (what other
+// threads do meanwhile).
+void onMessageBox(std::function<void()> hook);
 
 // The cursor's display count (0 at start) and the screen-saver-running flag.
 int cursorCount();

@@ -69,6 +69,7 @@ struct State {
     int quitCode = 0;
     std::function<void(DWORD)> waitHook;
     std::function<void(DWORD)> sleepHook;
+    std::function<void()> messageBoxHook;
     LRESULT defWindowProcResult = 0;
     std::size_t peeks = 0;
     std::size_t waits = 0;
@@ -322,6 +323,9 @@ void onSleep(std::function<void(DWORD)> hook) {
 }
 void onWait(std::function<void(DWORD)> hook) {
     state().waitHook = std::move(hook);
+}
+void onMessageBox(std::function<void()> hook) {
+    state().messageBoxHook = std::move(hook);
 }
 void user32WithoutMsgWaitEx() {
     state().user32HasWaitEx = false;
@@ -705,6 +709,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     record("MessageBoxA", {owner, text, caption, type});
     if (faulted("MessageBoxA")) return 0;
     state().messageBoxes.push_back(MessageBoxRecord{owner, text, caption, type});
+    if (state().messageBoxHook) state().messageBoxHook();
     return 1;
 }
 
