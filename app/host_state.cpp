@@ -17,4 +17,5 @@ int screenHeight = 0;
 HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
 bool quitSequenceRunning = false;
+bool saverRunningSet = false;
 std::atomic<bool> startupFinished{false};

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/password.h"
 #include "app/run_mode.h"
+#include "app/saver_running.h"
 #include "app/startup_watch.h"
 #include "app/window_proc.h"
 
@@ -18,11 +19,6 @@ const char className[] = "Orbivane";
 // Start-up failures are owned by whichever window has the focus.
 void showStartupError(const char* text, const char* caption = "Error") {
     MessageBoxA(GetFocus(), text, caption, MB_OK | MB_ICONERROR);
-}
-
-void clearScreenSaverRunning() {
-    BOOL previous = FALSE;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
 }
 
 // Closing our message box hands the activation to a window of another thread,
@@ -93,8 +89,7 @@ DrawingWindow startSaver(HINSTANCE instance) {
                                   instance, nullptr);
     // Hidden for good; only the password dialog shows it again.
     ShowCursor(FALSE);
-    BOOL previous = FALSE;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+    setSaverRunning();
     return DrawingWindow{window, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, desk.showCommand};
 }
 
@@ -163,7 +158,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
 
     if (drawing.window == nullptr) {
         showStartupError("No Window Available For Rendering");
-        if (runMode == saver) clearScreenSaverRunning();
+        if (runMode == saver) clearSaverRunning();
         return 0;
     }
     mainWindow = drawing.window;

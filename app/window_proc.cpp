@@ -24,7 +24,8 @@ void pauseFrameTimer(bool pause) {
 // still created.
 void createStep(HWND window) {
     windowDC = GetDC(window);
-    if (!theDisplay.setupPixelFormat(windowDC)) {
+    // No device context, nothing to set a pixel format on.
+    if (windowDC == nullptr || !theDisplay.setupPixelFormat(windowDC)) {
         PostQuitMessage(0);
         return;
     }
@@ -46,16 +47,7 @@ void createStep(HWND window) {
 }
 
 void releaseStep(HWND window) {
-    contextLost = false;
-    wglMakeCurrent(nullptr, nullptr);
-    if (glContext != nullptr) {
-        wglDeleteContext(glContext);
-        glContext = nullptr;
-    }
-    if (windowDC != nullptr) {
-        ReleaseDC(window, windowDC);
-        windowDC = nullptr;
-    }
+    releaseDrawingContext(window);
     // Our window going other than through the quit sequence (the preview's
     // parent was destroyed, say) leaves nothing to draw into: end the program.
     // Windows destroyed while being created are not ours yet.
@@ -164,6 +156,19 @@ LRESULT keyRelease(WPARAM wParam) {
 
 }  // namespace
 
+void releaseDrawingContext(HWND window) {
+    contextLost = false;
+    wglMakeCurrent(nullptr, nullptr);
+    if (glContext != nullptr) {
+        wglDeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (windowDC != nullptr) {
+        ReleaseDC(window, windowDC);
+        windowDC = nullptr;
+    }
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -186,7 +191,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             PAINTSTRUCT paint;
             BeginPaint(mainWindow, &paint);
             if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
-            renderFrame();
+            // Without its context the frame would be drawn into nothing.
+            if (!contextLost) renderFrame();
             EndPaint(mainWindow, &paint);
             return 0;
         }

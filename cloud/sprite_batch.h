@@ -64,9 +64,13 @@ class SpriteBatch {
     // Draws the first `vertexCount` vertices built, with texturing and the
     // arrays on only around the draw, then puts the view's matrices and fog
     // back as they were read.
+    // Nothing is drawn while GL does not hold the array's pointers.
     void submit(int vertexCount, const SpriteView& view) const;
 
   private:
+    // Whether GL's three array pointers are those of `vertices`.
+    bool arraysHeld() const;
+
     SpriteVertex* vertices = nullptr;
     int particleRoom = 0;
     unsigned atlas = 0;

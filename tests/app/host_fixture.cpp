@@ -38,6 +38,7 @@ void resetHost(std::uint32_t clockMs) {
     processHandle = nullptr;
     frameTimerPaused = false;
     quitSequenceRunning = false;
+    saverRunningSet = false;
     stopDeskLayout();
 
     heldKeys = HeldKeys{};
