@@ -49,3 +49,13 @@ as_nobody() {
     nobody_command
     "${ov_nobody[@]}" "$@"
 }
+
+# The pids of nobody's orbivane processes started from this stage's $bin:
+# other tests, here or in other trees, run theirs as nobody too.
+stage_orbivane_pids() {
+    local pid
+    for pid in $(pgrep -u $nobody -x orbivane || true); do
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$bin/orbivane" ] && echo "$pid"
+    done
+    return 0
+}

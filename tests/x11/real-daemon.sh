@@ -52,7 +52,7 @@ daemon_pid=$!
 ov_started_pids+=("$daemon_pid")
 ov_log "started the daemon (pid $daemon_pid), log $log"
 
-orbivane_pids() { pgrep -u $nobody -x orbivane || true; }
+orbivane_pids() { stage_orbivane_pids; }
 one_orbivane() { [ "$(orbivane_pids | wc -l)" -eq 1 ]; }
 no_orbivane() { [ -z "$(orbivane_pids)" ]; }
 logged_exit() { grep -q "child pid $1 (orbivane) exited normally" "$log"; }

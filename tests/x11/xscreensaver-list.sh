@@ -29,18 +29,33 @@ line='  GL:  orbivane --root  \n\'
 add() { as_nobody orbivane -add-to-xscreensaver >"$ov_dir/add.out" 2>"$ov_dir/add.err"; }
 lines_of_orbivane() { grep -cxF -- "$line" "$user_list" || true; }
 
-# The orbivane processes started from this stage (other runs may have theirs).
+# The command lines of the orbivane processes started from this stage.
 our_orbivanes() {
     local pid
-    for pid in $(pgrep -u $nobody -x orbivane || true); do
-        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$bin/orbivane" ] || continue
+    for pid in $(stage_orbivane_pids); do
         tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null && echo
     done
+    return 0
 }
 previewing() { our_orbivanes | grep -q -- '--window-id 0x'; }
 none_left() { [ -z "$(our_orbivanes)" ] && ! pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
 maze_only() { [ -z "$(our_orbivanes)" ] && pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
 settings_window() { xdotool search --name "^XScreenSaver: $1 Settings\$" >/dev/null; }
+
+# pick NAME TITLE: a click on a row of the list gives it the keys; its
+# search then moves to the row whose name is typed. Tried again while the
+# program is still setting its window up.
+pick() {
+    local try
+    for try in 1 2 3 4 5; do
+        xdotool mousemove 150 300 click 1
+        sleep 0.3
+        xdotool type --delay 60 "$1"
+        ov_wait_for 4 settings_window "$2" && return 0
+        xdotool key Escape
+    done
+    return 1
+}
 
 # The settings program, in an X server of its own, reads ~/.xscreensaver and
 # lists Orbivane among the savers.
@@ -51,15 +66,11 @@ settings_list_orbivane() {
     local settings=$!
     ov_started_pids+=("$settings")
     ov_wait_for 30 settings_window '.*' || ov_fail "no settings window: $(cat "$ov_dir/$1-settings.log")"
-    # A click on a name in the list gives it the keys; its search then moves
-    # to the row whose name is typed. Maze first, so that what runs next is
-    # the row found, whatever the program opened on.
-    xdotool mousemove 150 300 click 1
-    xdotool type --delay 60 maze
-    ov_wait_for 20 settings_window Maze || ov_fail "typing maze in the list did not select it"
+    # Maze first, so that what runs next is the row found, whatever the
+    # program opened on.
+    pick maze Maze || ov_fail "typing maze in the list did not select it"
     ov_wait_for 10 maze_only || ov_fail "no Maze preview alone: $(our_orbivanes)"
-    xdotool key Escape
-    xdotool type --delay 60 orbivane
+    pick orbivane Orbivane || ov_fail "typing orbivane in the list did not select it"
     ov_wait_for 20 previewing || ov_fail "typing orbivane in the list started no preview of it"
     ov_log "ok: the settings program previews it: $(our_orbivanes)"
     ov_expect "the settings window names Orbivane" settings_window Orbivane
