@@ -7,6 +7,7 @@
 #include "core/host_services.h"
 #include "core/random.h"
 #include "render/camera.h"
+#include "render/scene_input.h"
 #include "render/screen_layout.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
@@ -73,6 +74,10 @@ void healLostState() {
 }
 
 }  // namespace
+
+void sceneContextRestored() {
+    setStateAgain();
+}
 
 void initScene(int width, int height) {
     setFixedState();

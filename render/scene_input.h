@@ -15,3 +15,7 @@ void sceneNewDisc();
 void sceneStartView();
 // The single view (the whole drawable) is now width x height pixels.
 void sceneViewResized(int width, int height);
+// The GL context lost everything it held and was given back empty (a
+// browser's lost WebGL context): the fixed state, the atlas and the
+// projection are set again, and the disc goes on as it was.
+void sceneContextRestored();
