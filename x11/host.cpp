@@ -11,7 +11,6 @@
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
-#include "x11/host_services.h"
 #include "x11/loop.h"
 #include "x11/startup_bound.h"
 #include "x11/window.h"
@@ -58,11 +57,10 @@ int runX11Host(const HostOptions& options) {
     const bool keepAlpha = alphaBits > 0;
 
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
-    presentOn(display, window, showFps ? drawFps : nullptr);
     initScene(surface.drawn.width, surface.drawn.height);
     if (keepAlpha) opaqueAlphaSetUp();
 
-    runX11Loop(display, surface, keepAlpha, frameIntervalMs(options.delayMicroseconds));
+    runX11Loop(display, surface, keepAlpha, showFps, frameIntervalMs(options.delayMicroseconds));
 
     errorsWhileClosing();
     glXMakeCurrent(display, None, nullptr);

@@ -12,6 +12,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/reference_compositor.h"
 #include "tests/render_gl/scene_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(SpriteLook, WholeFramesMatchTheReference) {
             for (float t = 0.0f; t < c.timeMs; t += frameInterval) theCloud.advance(frameInterval);
             viewAngles = c.angles;
             viewDistance = c.distance;
-            renderFrame();
+            pixels::drawFinishedFrame();
             const Match m = compare();
             EXPECT_LE(m.beyond2, m.pixels / 1000) << "pixels beyond 2 levels";
             EXPECT_LE(m.worst, 8.0) << "at " << m.worstX << "," << m.worstY;
@@ -128,7 +129,7 @@ TEST_F(SpriteLook, AGlowIsFlatInside12PixelsAndFadesOverItsOuterPixel) {
     ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     place({{{0.0f, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-    renderFrame();
+    pixels::drawFinishedFrame();
     const double flat = 0.09 * 255.0;
     for (int y = 0; y < lines; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -167,7 +168,7 @@ TEST_F(SpriteLook, ACoreIsAConeOnePixelInRadius) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         const float radius = static_cast<float>(c.offset / pixelsPerUnit);
         place({{{radius, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(centre - 1, row).g, c.left, 2.0);
         EXPECT_NEAR(at(centre, row).g, c.middle, 2.0);
         EXPECT_NEAR(at(centre + 1, row).g, c.right, 2.0);
@@ -190,7 +191,7 @@ TEST_F(SpriteLook, AGlowAtTheScreensEdgeShowsWhatReachesOntoIt) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         const float radius = static_cast<float>((side / 2.0 + c.beyond) / pixelsPerUnit);
         place({{{radius, 180.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(c.lastFull, row).r, 0.09 * 255.0, 1.0);
         EXPECT_NEAR(at(c.halfColumn, row).r, 0.045 * 255.0, 1.5);
         EXPECT_EQ(at(c.halfColumn + 1, row).r, 0);
@@ -210,7 +211,7 @@ TEST_F(SpriteLook, OverlappingParticlesBlendInIndexOrder) {
         const Placed left = {{apart, 180.0f, centred()}, redFirst ? red : blue};
         const Placed right = {{apart, 0.0f, centred()}, redFirst ? blue : red};
         place({left, right});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // Between them both glows cover the pixel: the later one at 0.09 over the earlier.
         const Rgb mid = at(centre, row + 3);
         const double top = 0.09 * 255.0;
@@ -234,7 +235,7 @@ TEST_F(SpriteLook, FogScalesCoreAndGlowByTheLinearLaw) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = c.depth;
         place({{{0.0f, 0.0f, centred(c.depth)}, Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // Core: fogged white under the fogged glow.
         const Rgb core = at(centre, row);
         EXPECT_NEAR(core.r, 0.91 * 255.0 * c.factor, 2.0);
@@ -275,7 +276,7 @@ TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
             const float right = static_cast<float>((i % steps) * perPixel / steps);
             const float down = static_cast<float>(-(i / steps) * perPixel / steps);
             place({{{right, 0.0f, down}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-            renderFrame();
+            pixels::drawFinishedFrame();
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < narrow; ++x) {
                     glowLight += level(x, y, 0) - level(x, y, 1);
@@ -322,7 +323,7 @@ TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
             randomSeed(7);
             start(w, h, true);
             for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
-            renderFrame();
+            pixels::drawFinishedFrame();
         };
         ASSERT_NO_FATAL_FAILURE(frameAt(c.width, c.height));
         std::vector<double> small(static_cast<std::size_t>(c.width) * c.height * 3);
