@@ -296,10 +296,76 @@ TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
     }
 }
 
+// A frame's levels, box-filtered down by n; x from the left, y from the top.
+struct Reduced {
+    int width;
+    int height;
+    std::vector<double> levels;
+    double at(int x, int y, int channel) const {
+        return levels[(static_cast<std::size_t>(y) * width + x) * 3 + channel];
+    }
+};
+
+// How alike two pictures of one width are over `rows` rows, from row `fromA`
+// of `a` and `fromB` of `b`: b's brightness over a's, and their mean absolute
+// difference in levels.
+struct Likeness {
+    double ratio;
+    double meanDiff;
+    double meanLevel;
+};
+Likeness likeness(const Reduced& a, int fromA, const Reduced& b, int fromB, int rows) {
+    double sumA = 0.0;
+    double sumB = 0.0;
+    double absDiff = 0.0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            for (int ch = 0; ch < 3; ++ch) {
+                const double own = a.at(x, fromA + y, ch);
+                const double other = b.at(x, fromB + y, ch);
+                sumA += own;
+                sumB += other;
+                absDiff += std::fabs(other - own);
+            }
+        }
+    }
+    const double values = 3.0 * a.width * rows;
+    return {sumB / sumA, absDiff / values, sumA / values};
+}
+
+class SameDisc : public SpriteLook {
+  protected:
+    // Seed 7's disc after 30 s at the start view, w x h on a float colour
+    // buffer, reduced by n.
+    Reduced frame(int w, int h, int n) {
+        randomSeed(7);
+        start(w, h, true);
+        for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
+        renderFrame();
+        Reduced r{w / n, h / n, std::vector<double>(static_cast<std::size_t>(w / n) * (h / n) * 3)};
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    double sum = 0.0;
+                    for (int dy = 0; dy < n; ++dy)
+                        for (int dx = 0; dx < n; ++dx) sum += level(x * n + dx, y * n + dy, ch);
+                    r.levels[(static_cast<std::size_t>(y) * r.width + x) * 3 + ch] = sum / (n * n);
+                }
+            }
+        }
+        return r;
+    }
+    static void expectSame(const Likeness& m) {
+        EXPECT_GE(m.ratio, 0.98);
+        EXPECT_LE(m.ratio, 1.02);
+        EXPECT_LE(m.meanDiff, 1.0);
+    }
+};
+
 // The scale's promise: the same disc at N times the size, box-filtered down by
 // N, is the frame at the smaller size, in brightness within 2 % and on
-// average within a level, above and below 768 lines (float colour buffers).
-TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
+// average within a level, above and below k = 1 (float colour buffers).
+TEST_F(SameDisc, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
     const struct {
         int width;
         int height;
@@ -308,46 +374,46 @@ TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.width << "x" << c.height << " against " << c.n << " times that, reduced");
-        const auto frameAt = [&](int w, int h) {
-            randomSeed(7);
-            start(w, h, true);
-            for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
-            renderFrame();
-        };
-        ASSERT_NO_FATAL_FAILURE(frameAt(c.width, c.height));
-        std::vector<double> small(static_cast<std::size_t>(c.width) * c.height * 3);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x)
-                for (int ch = 0; ch < 3; ++ch)
-                    small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch] = level(x, y, ch);
-        ASSERT_NO_FATAL_FAILURE(frameAt(c.width * c.n, c.height * c.n));
-        double smallSum = 0.0;
-        double reducedSum = 0.0;
-        double absDiff = 0.0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                for (int ch = 0; ch < 3; ++ch) {
-                    double sum = 0.0;
-                    for (int dy = 0; dy < c.n; ++dy)
-                        for (int dx = 0; dx < c.n; ++dx)
-                            sum += level(x * c.n + dx, y * c.n + dy, ch);
-                    const double reduced = sum / (c.n * c.n);
-                    const double own = small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch];
-                    smallSum += own;
-                    reducedSum += reduced;
-                    absDiff += std::fabs(reduced - own);
-                }
-            }
-        }
-        const double ratio = reducedSum / smallSum;
-        const double meanDiff = absDiff / (3.0 * c.width * c.height);
+        Reduced small{0, 0, {}};
+        ASSERT_NO_FATAL_FAILURE(small = frame(c.width, c.height, 1));
+        Reduced large{0, 0, {}};
+        ASSERT_NO_FATAL_FAILURE(large = frame(c.width * c.n, c.height * c.n, c.n));
+        const Likeness m = likeness(small, 0, large, 0, c.height);
         std::printf(
             "scale invariance %dx%d, N = %d: brightness %.4f, mean |difference| %.3f levels "
             "(mean level %.2f)\n",
-            c.width, c.height, c.n, ratio, meanDiff, smallSum / (3.0 * c.width * c.height));
-        EXPECT_GE(ratio, 0.98);
-        EXPECT_LE(ratio, 1.02);
-        EXPECT_LE(meanDiff, 1.0);
+            c.width, c.height, c.n, m.ratio, m.meanDiff, m.meanLevel);
+        expectSame(m);
+    }
+}
+
+// Every shape of screen shows the 1024x768 picture: a frame N x 1024 wide
+// (N = 1, 2) reduced by N against the 4:3 frame where they overlap. The disc
+// spans the same share of every width, so a wide frame is the 4:3 frame's
+// centre rows, and the 4:3 frame the centre rows of a portrait one.
+TEST_F(SameDisc, EveryShapeOfScreenShowsThePictureOfTheWidth) {
+    Reduced fourThree{0, 0, {}};
+    ASSERT_NO_FATAL_FAILURE(fourThree = frame(1024, 768, 1));
+    const struct {
+        const char* name;
+        int height;  // at 1024 wide
+    } shapes[] = {{"16:9", 576}, {"16:10", 640}, {"21:9", 432}, {"2:3 portrait", 1536}};
+    for (const auto& shape : shapes) {
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", N = " << n);
+            Reduced reduced{0, 0, {}};
+            ASSERT_NO_FATAL_FAILURE(reduced = frame(1024 * n, shape.height * n, n));
+            const bool portrait = shape.height > 768;
+            const int rows = portrait ? 768 : shape.height;
+            const int margin = std::abs(768 - shape.height) / 2;
+            const Likeness m =
+                likeness(fourThree, portrait ? 0 : margin, reduced, portrait ? margin : 0, rows);
+            std::printf(
+                "shape %s, %dx%d reduced by %d against 1024x768: brightness %.4f, "
+                "mean |difference| %.3f levels (mean level %.2f)\n",
+                shape.name, 1024 * n, shape.height * n, n, m.ratio, m.meanDiff, m.meanLevel);
+            expectSame(m);
+        }
     }
 }
 
