@@ -14,6 +14,3 @@ bool hostRequestTimerPeriod(unsigned) {
 }
 
 void hostReleaseTimerPeriod(unsigned) {}
-
-// The browser shows the canvas when the page's task ends: nothing to present.
-void hostPresentFrame() {}

@@ -265,13 +265,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void orbivane_canvas_resized() {
 // What the page's tests read: the host's counters and the view the scene holds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* orbivane_state() {
     static char text[320];
+    const Vector3 angles = sceneViewAngles();
     std::snprintf(text, sizeof text,
                   "{\"frames\":%u,\"sceneMs\":%.3f,\"firstFrameMs\":%.1f,\"width\":%d,"
                   "\"height\":%d,\"saver\":%s,\"angles\":[%.4f,%.4f,%.4f],\"distance\":%.4f}",
                   page.frames, page.sceneMs, page.firstFrameAtMs, page.width, page.height,
-                  page.saverRunning ? "true" : "false", static_cast<double>(viewAngles.x),
-                  static_cast<double>(viewAngles.y), static_cast<double>(viewAngles.z),
-                  static_cast<double>(viewDistance));
+                  page.saverRunning ? "true" : "false", static_cast<double>(angles.x),
+                  static_cast<double>(angles.y), static_cast<double>(angles.z),
+                  static_cast<double>(sceneViewDistance()));
     return text;
 }
 

@@ -12,12 +12,17 @@ var Module = {
   onAbort: function () {
     orbivaneMessage("Orbivane could not start in this browser.");
   },
+  // The program's main runs next, and with it every handler of the page.
+  postRun: function () {
+    orbivane.running = true;
+  },
 };
 if (typeof WebAssembly !== "object") {
   orbivaneMessage("Orbivane needs WebAssembly, which this browser does not offer.");
 }
 // For the page's tests: the host's counters and the view, as an object.
 var orbivane = {
+  running: false,
   state: function () {
     return JSON.parse(UTF8ToString(Module._orbivane_state()));
   },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 // The view state a key table writes through the scene's way in, back at the
 // start before each test.

@@ -121,8 +121,7 @@ class DevTools:
             self.call("Page.enable")
             self.call("Runtime.enable")
             self.call("Page.navigate", url=url)
-            self.wait_for("document.readyState === 'complete' && typeof orbivane === 'object'"
-                          " && !!Module._orbivane_state", 30)
+            self.wait_for("typeof orbivane === 'object' && orbivane.running", 30)
         except BaseException:
             self.close()
             raise
