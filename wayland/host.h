@@ -166,7 +166,7 @@ class Host {
     bool started = false;
     bool sceneReady = false;
     bool showFps = false;
-    FpsFont fpsFont;
+    OverlayFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;
