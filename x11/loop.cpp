@@ -8,10 +8,10 @@
 #include "core/host_services.h"
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
+#include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/frame_loop.h"
-#include "x11/startup_bound.h"
 #include "x11/xcalls.h"
 
 namespace {
@@ -58,7 +58,7 @@ class XConnection {
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
         // The server has taken the frame: start-up is over.
-        firstFrameShown();
+        startupOver();
     }
 
     bool stopped() const { return windowGone(); }
