@@ -71,15 +71,28 @@ pick() {
     return 1
 }
 
-# The settings program, in an X server of its own, reads ~/.xscreensaver and
-# lists Orbivane among the savers.
-settings_list_orbivane() {
+# start_settings NAME: the settings program as nobody, in an X server of its
+# own, its window up ($settings its pid); stop_settings ends both.
+start_settings() {
     ov_xvfb_start 1280x800
     nobody_command
     "${ov_nobody[@]}" xscreensaver-settings >"$ov_dir/$1-settings.log" 2>&1 &
-    local settings=$!
+    settings=$!
     ov_started_pids+=("$settings")
     ov_wait_for 30 settings_window '.*' || ov_fail "no settings window: $(cat "$ov_dir/$1-settings.log")"
+}
+stop_settings() {
+    kill "$settings"
+    wait "$settings" 2>/dev/null || true
+    ov_wait_for 10 none_left || ov_fail "a preview outlived the settings program: $(our_orbivanes)"
+    kill "$ov_xvfb_pid"
+    wait "$ov_xvfb_pid" 2>/dev/null || true
+    ov_xvfb_pid=
+}
+
+# The settings program reads ~/.xscreensaver and lists Orbivane among the savers.
+settings_list_orbivane() {
+    start_settings "$1"
     # Maze first, so that what runs next is the row found, whatever the
     # program opened on.
     pick maze Maze || ov_fail "typing maze in the list did not select it"
@@ -98,12 +111,7 @@ settings_list_orbivane() {
     ov_expect "rewritten, orbivane is on it once" [ "$(grep -c 'orbivane --root' "$user_list")" = 1 ]
     add && grep -q 'already on the list' "$ov_dir/add.out" ||
         ov_fail "on the rewritten file, the command says: $(cat "$ov_dir/add.out" "$ov_dir/add.err")"
-    kill "$settings"
-    wait "$settings" 2>/dev/null || true
-    ov_wait_for 10 none_left || ov_fail "the preview outlived the settings program: $(our_orbivanes)"
-    kill "$ov_xvfb_pid"
-    wait "$ov_xvfb_pid" 2>/dev/null || true
-    ov_xvfb_pid=
+    stop_settings
 }
 
 # --- The file the daemon's settings program wrote -----------------------------
@@ -129,21 +137,9 @@ settings_list_orbivane crlf
 
 # --- The file the settings program writes now, after a change -------------------
 rm -f "$user_list" "$user_list.before-orbivane"
-write_list() {
-    ov_xvfb_start 1280x800
-    nobody_command
-    "${ov_nobody[@]}" xscreensaver-settings >"$ov_dir/fresh-settings.log" 2>&1 &
-    local settings=$!
-    ov_started_pids+=("$settings")
-    ov_wait_for 30 settings_window '.*' || ov_fail "no settings window: $(cat "$ov_dir/fresh-settings.log")"
-    more_blank_after [ -s "$user_list" ] || ov_fail "the settings program wrote no $user_list"
-    kill "$settings"
-    wait "$settings" 2>/dev/null || true
-    kill "$ov_xvfb_pid"
-    wait "$ov_xvfb_pid" 2>/dev/null || true
-    ov_xvfb_pid=
-}
-write_list
+start_settings fresh
+more_blank_after [ -s "$user_list" ] || ov_fail "the settings program wrote no $user_list"
+stop_settings
 cp "$user_list" "$ov_dir/fresh.xscreensaver"
 add || ov_fail "on the fresh file, the command failed: $(cat "$ov_dir/add.err")"
 ov_expect "one line of orbivane" [ "$(lines_of_orbivane)" = 1 ]
