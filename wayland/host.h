@@ -18,7 +18,7 @@
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -149,6 +149,16 @@ class Host {
 
     // loop.cpp
     void waitForEvents(int timeoutMs);
+    // The loop's steps (host/frame_loop.h).
+    class LoopSteps;
+    bool startSceneWhenDue();
+    void update(float elapsedMs);
+    void loop();
+    void disconnect();
+    // The start-up bound runs while outputs are offered and none of our
+    // surfaces has had its first configure; with no outputs it waits for one.
+    void followStartupBound();
+    void firstConfigure();
 
     const WaylandOptions options;
     wl_display* display = nullptr;
@@ -166,7 +176,11 @@ class Host {
     bool started = false;
     bool sceneReady = false;
     bool showFps = false;
-    FpsFont fpsFont;
+    // The start-up bound: running (from the connection), and over once a
+    // surface was configured.
+    bool boundRunning = false;
+    bool configuredOnce = false;
+    OverlayFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;

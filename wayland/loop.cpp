@@ -5,10 +5,12 @@
 #include <signal.h>
 
 #include "core/frame_timer.h"
-#include "host/frame_pacing.h"
+#include "host/frame_loop.h"
+#include "host/startup_bound.h"
 #include "render/scene.h"
 #include "wayland/host.h"
 #include "wayland/wayland_host.h"
+#include "wayland/wlcalls.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ void defaultTermination() {
     }
     sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
+
+const char* const boundLine =
+    "orbivane-wayland: no configure within 8 s of the connection: giving up\n";
 
 }  // namespace
 
@@ -40,42 +45,94 @@ void Host::waitForEvents(int timeoutMs) {
     }
     const int ready = poll(&connection, 1, timeoutMs);
     if (ready > 0 && (connection.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-        if (wl_display_read_events(display) < 0) connectionLost(display);
+        if (wlcalls().readEvents(display) < 0) connectionLost(display);
     } else {
         wl_display_cancel_read(display);
     }
     if (wl_display_dispatch_pending(display) < 0) connectionLost(display);
 }
 
+void Host::followStartupBound() {
+    if (configuredOnce) return;
+    bool outputsOffered = false;
+    for (const auto& [name, s] : surfaces) outputsOffered = outputsOffered || s->output != nullptr;
+    if (outputsOffered && !boundRunning)
+        startStartupBound(boundLine);
+    else if (!outputsOffered && boundRunning)
+        holdStartupBound();
+    boundRunning = outputsOffered;
+}
+
+void Host::firstConfigure() {
+    if (configuredOnce) return;
+    configuredOnce = true;
+    boundRunning = false;
+    startupOver();
+}
+
 int Host::run() {
     defaultTermination();
-    if (!connect()) return 1;
-    started = true;
-    if (options.role == WaylandRole::window) {
-        makeWindow();
-    } else {
-        for (auto& [name, s] : surfaces)
-            if (s->announced) makeSurface(*s);
-    }
-
-    const float intervalMs = frameIntervalMs(options.common.delayMicroseconds);
-    bool firstFrame = true;
-    while (exitCode < 0) {
-        if (!sceneReady && !startScene()) return 1;
-        int timeoutMs = -1;
-        if (sceneReady) {
-            if (frameDue(firstFrame, theTimer.sinceLastTick(), intervalMs)) {
-                firstFrame = false;
-                updateScene(theTimer.tick());
-                ++state;
-            }
-            drawDue();
-            if (exitCode >= 0) break;
-            timeoutMs = frameWaitMs(theTimer.sinceLastTick(), intervalMs);
+    // From before the connection: a compositor that accepts it and never
+    // answers, or one that is stopped, holds the first roundtrip.
+    startStartupBound(boundLine);
+    boundRunning = true;
+    if (connect()) {
+        started = true;
+        followStartupBound();
+        if (options.role == WaylandRole::window) {
+            makeWindow();
+        } else {
+            for (auto& [name, s] : surfaces)
+                if (s->announced) makeSurface(*s);
         }
-        waitForEvents(timeoutMs);
+        loop();
+    } else {
+        stop(1);
     }
+    disconnect();
+    return exitCode;
+}
 
+// The loop's steps on the Wayland connection (see host/frame_loop.h). Each
+// surface is drawn when its frame callback came, updated or not.
+class Host::LoopSteps {
+  public:
+    explicit LoopSteps(Host& on) : host(on) {}
+
+    // The scene is set up on the first surface that can draw.
+    bool handleEvents() { return host.startSceneWhenDue(); }
+    bool ready() const { return host.sceneReady; }
+    void update(float elapsedMs) { host.update(elapsedMs); }
+    void draw(bool) { host.drawDue(); }
+    bool stopped() const { return host.exitCode >= 0; }
+    void wait(int ms) { host.waitForEvents(ms); }
+
+  private:
+    Host& host;
+};
+
+// False once the run is over, or when the scene could not be set up.
+bool Host::startSceneWhenDue() {
+    if (exitCode >= 0) return false;
+    if (sceneReady || startScene()) return true;
+    stop(1);
+    return false;
+}
+
+void Host::update(float elapsedMs) {
+    updateScene(elapsedMs);
+    ++state;
+}
+
+void Host::loop() {
+    LoopSteps steps(*this);
+    runFrameLoop(steps, theTimer, frameIntervalMs(options.common.delayMicroseconds));
+}
+
+// Everything made goes, whatever ended the run (a refusal at start too), and
+// the connection is closed.
+void Host::disconnect() {
+    if (display == nullptr) return;
     while (!surfaces.empty()) dropSurface(surfaces.begin()->first);
     if (seat != nullptr) {
         setSeatCapabilities(0);
@@ -84,10 +141,10 @@ int Host::run() {
     egl.close();
     if (layerShell != nullptr) zwlr_layer_shell_v1_destroy(layerShell);
     if (wmBase != nullptr) xdg_wm_base_destroy(wmBase);
-    wl_compositor_destroy(compositor);
-    wl_registry_destroy(registry);
+    if (compositor != nullptr) wl_compositor_destroy(compositor);
+    if (registry != nullptr) wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return exitCode;
+    display = nullptr;
 }
 
 int runWaylandHost(const WaylandOptions& options) {

@@ -1,15 +1,16 @@
 // Renders the saver's scene offscreen with OSMesa and writes it as a PNG.
 // It runs what a run of the saver runs: the global objects were built before
 // main (theCloud seeding from the clock), then initScene, updates of one frame
-// interval each, and one renderFrame. --seed stands in for both clock seeds.
+// interval each, and one frame drawn and finished. --seed stands in for both clock seeds.
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <string>
 
-#include "core/random.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
+#include "render/scene_input.h"
+#include "render/scene_replay.h"
 #include "tools/common/standard_output.h"
 #include "tools/orbivane-snapshot/png_file.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
@@ -27,30 +28,21 @@ int main(int argc, char** argv) {
         return finishStandardOutput("orbivane-snapshot") ? 0 : 1;
     }
 
-    // In place of the clock seed theCloud took when it was constructed.
-    if (options.seeded) randomSeed(options.seed);
-
     OffscreenContext context;
     if (!context.open(options.width, options.height)) {
         std::fprintf(stderr, "orbivane-snapshot: cannot create an OSMesa context of %dx%d\n",
                      options.width, options.height);
         return 1;
     }
-    initScene(options.width, options.height);
-    // In place of initScene's own clock reseed, which governs later discs.
-    if (options.seeded) randomSeed(options.seed);
+    if (options.seeded)
+        initSceneSeeded(options.width, options.height, options.seed);
+    else
+        initScene(options.width, options.height);
+    advanceSceneBy(options.timeMs);
 
-    // As the main loop feeds it: one frame interval per update.
-    double remaining = options.timeMs;
-    for (;;) {
-        const float step = nextTimeStep(remaining, frameInterval);
-        if (step == 0.0f) break;
-        updateScene(step);
-    }
-
-    if (options.anglesGiven) viewAngles = options.angles;
-    if (options.distanceGiven) viewDistance = options.distance;
-    renderFrame();
+    if (options.anglesGiven) sceneSetViewAngles(options.angles);
+    if (options.distanceGiven) sceneSetViewDistance(options.distance);
+    drawScene();
     glFinish();
 
     if (!writePng(options.output, options.width, options.height, context.rgbTopDown(), error)) {
