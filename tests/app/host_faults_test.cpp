@@ -214,6 +214,30 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
     }
 }
 
+// Without its thread there is no bound, and a watch that cannot end the
+// process leaves it stuck: both calls are tried again.
+TEST_F(HostFaults, TheWatchIsStartedAndEndsTheProcessThoughACallFails) {
+    // The flag's clearing is its second call, after the setting here.
+    const struct {
+        const char* function;
+        std::size_t nth;
+    } cases[] = {{"CreateThread", 1}, {"TerminateProcess", 1}, {"SystemParametersInfoA", 2}};
+    for (const auto& [function, nth] : cases) {
+        SCOPED_TRACE(function);
+        resetHost();
+        runMode = saver;
+        win32script::faults().arm(nth, function);
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+        ASSERT_TRUE(win32script::screenSaverRunning());
+        startStartupWatch();
+        EXPECT_EQ(win32script::runThreads(), 1);
+        EXPECT_EQ(win32script::faults().failed(), function);
+        EXPECT_EQ(win32script::terminatedWith(), std::optional<UINT>(0u));
+        EXPECT_FALSE(win32script::screenSaverRunning());
+    }
+}
+
 TEST_F(HostFaults, AStartThatComesUnstuckDuringTheMessageLeavesNoRunningFlag) {
     // The driver gives in while the message is up: the main thread goes on
     // with start-up and sets the flag, just before the process is ended.

@@ -1057,9 +1057,12 @@ int sweep(const char* self) {
             const Seen f = parse(pairOuts[i]);
             const Judged j = judge(scenario, ref, f, 2);
             pairs.add(j.verdict);
-            if (j.verdict == unsound) {
+            if (j.verdict == unsound || verbose) {
+                std::string failed;
+                for (const Site& site : f.sites) failed += " " + site.function;
                 std::printf("  %s pair %s (%s, step %d): %s\n", scenario.name,
-                            pairFaults[i].c_str(), f.failed.c_str(), f.faultStep, j.why.c_str());
+                            pairFaults[i].c_str(), failed.c_str() + (failed.empty() ? 0 : 1),
+                            f.faultStep, j.verdict == unsound ? j.why.c_str() : "sound");
             }
         }
     }
