@@ -43,9 +43,12 @@ HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
         const NumberRead number = readHandleNumber(commandLine + 2);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
-            // Asked twice before falling back: one wrong answer would put the
-            // preview over whatever window has the foreground, for good.
-            parentValid = IsWindow(parent) != FALSE || IsWindow(parent) != FALSE;
+            // Asked three times before falling back: a wrong answer, or two,
+            // would put the preview over whatever window has the foreground,
+            // for good.
+            for (int asked = 0; asked < 3 && !parentValid; ++asked) {
+                parentValid = IsWindow(parent) != FALSE;
+            }
         } else if (number.outcome == NumberRead::none) {
             showStartupError("no window handle passed to app");
         }
@@ -101,8 +104,12 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     RECT parentRect = {0, 0, 0, 0};
     if (!GetWindowRect(parent, &parentRect)) {
         showStartupError("Parent Rect could not be found");
-        // The preview fills its parent's client area, which is the size wanted.
-        if (!GetClientRect(parent, &parentRect)) parentRect = RECT{0, 0, 0, 0};
+        // The preview fills its parent's client area, which is the size
+        // wanted; read twice, and the window's rectangle once more between.
+        if (!GetClientRect(parent, &parentRect) && !GetWindowRect(parent, &parentRect) &&
+            !GetClientRect(parent, &parentRect)) {
+            parentRect = RECT{0, 0, 0, 0};
+        }
     }
     screenWidth = parentRect.right - parentRect.left;
     screenHeight = parentRect.bottom - parentRect.top;

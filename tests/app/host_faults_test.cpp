@@ -170,14 +170,18 @@ TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
     }
 }
 
-TEST_F(HostFaults, APreviewParentNamedIsAskedAboutTwice) {
-    HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
-    HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
-    win32script::setForegroundWindow(foreground);
-    quitAtWait(1);
-    win32script::faults().arm(1, "IsWindow");
-    EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
-    EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+TEST_F(HostFaults, APreviewParentNamedIsAskedAboutThreeTimes) {
+    for (int wrongAnswers : {1, 2}) {
+        SCOPED_TRACE(wrongAnswers);
+        resetHost();
+        HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
+        HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
+        win32script::setForegroundWindow(foreground);
+        quitAtWait(1);
+        for (int i = 1; i <= wrongAnswers; ++i) win32script::faults().armAlso(i, "IsWindow");
+        EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
+        EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+    }
 }
 
 TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {

@@ -607,6 +607,14 @@ int runOne(const Scenario& scenario) {
                 glrec::faults().failed().c_str());
     printSites(win32script::faults());
     printSites(glrec::faults());
+    // The Windows calls by function: the sweep finds the fallbacks a fault
+    // leads to (calls the fault-free run never makes this often).
+    const auto& upToFault = win32script::faults().callsByNameAtFirstFailure();
+    for (const auto& [function, count] : win32script::faults().callsByName()) {
+        const auto before = upToFault.find(function);
+        std::printf("calls %s %zu %zu\n", function.c_str(), count,
+                    before == upToFault.end() ? std::size_t(0) : before->second);
+    }
     std::printf("%s\n", ended.c_str());
     std::printf("exit %d %d\n", step(), exitCode);
     std::printf("cursor %d\n", win32script::cursorCount());
@@ -646,6 +654,8 @@ struct Seen {
     int faultStep = -1;
     std::string failed;
     std::vector<Site> sites;
+    // Windows calls by function: in all, and up to the first fault.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> calls;
     bool hung = false;
     std::string hang;
     int endStep = -1;
@@ -677,6 +687,11 @@ Seen parse(const std::string& out) {
             Site site;
             words >> site.function >> std::hex >> site.offset;
             seen.sites.push_back(site);
+        } else if (what == "calls") {
+            std::string function;
+            std::size_t all = 0, upToFault = 0;
+            words >> function >> all >> upToFault;
+            seen.calls[function] = {all, upToFault};
         } else if (what == "hang") {
             seen.hung = true;
             seen.hang = rest();
@@ -976,6 +991,7 @@ int sweep(const char* self) {
     Tally all, pairs;
     std::set<Site> sites;
     std::size_t refPoints = 0;
+    std::size_t fallbackPairs = 0;
     std::vector<Seen> refs;
     for (const Scenario& scenario : scenarios) {
         const Seen ref = parse(runAll(self, scenario, {""}, 1).front());
@@ -1052,6 +1068,23 @@ int sweep(const char* self) {
                                            : faultText("gl", glFrom + pick - win32Later + 1);
             pairFaults.push_back(faults[i] + "," + second);
         }
+        // And each fallback a fault leads to, failed too: the first call
+        // after the fault of a function the run makes more often than the
+        // fault-free one, once for each place a fault is made and function.
+        std::set<std::pair<Site, std::string>> fallbacks;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            const Seen& f = seen[i];
+            if (f.sites.empty()) continue;
+            for (const auto& [function, counts] : f.calls) {
+                const auto inRef = ref.calls.find(function);
+                const std::size_t refCount = inRef == ref.calls.end() ? 0 : inRef->second.first;
+                if (counts.first <= refCount || counts.second >= counts.first) continue;
+                if (!fallbacks.insert({f.sites.front(), function}).second) continue;
+                pairFaults.push_back(faults[i] + ",win32:" + function + ":" +
+                                     std::to_string(counts.second + 1));
+                ++fallbackPairs;
+            }
+        }
         const std::vector<std::string> pairOuts = runAll(self, scenario, pairFaults, jobs);
         for (std::size_t i = 0; i < pairFaults.size(); ++i) {
             const Seen f = parse(pairOuts[i]);
@@ -1071,9 +1104,10 @@ int sweep(const char* self) {
     std::set<std::string> functions;
     for (const Site& s : sites) functions.insert(s.function);
     std::printf(
-        "call sites: %zu (of %zu functions), pairs tried: %zu, sound: %zu, fail-open: %zu, "
-        "unsound: %zu\n",
-        sites.size(), functions.size(), pairs.points, pairs.sound, pairs.failOpen, pairs.unsound);
+        "call sites: %zu (of %zu functions), pairs tried: %zu (%zu of them with a fault's "
+        "fallback failed too), sound: %zu, fail-open: %zu, unsound: %zu\n",
+        sites.size(), functions.size(), pairs.points, fallbackPairs, pairs.sound, pairs.failOpen,
+        pairs.unsound);
     if (all.points < leastPoints) {
         std::printf("fewer fault points than the scenarios reach (%zu)\n", leastPoints);
         return 1;

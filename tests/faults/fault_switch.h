@@ -71,12 +71,22 @@ class FaultCounter {
     void arm(std::size_t nth, const std::string& function) {
         armed = FaultSwitch{{FaultSwitch::Point{nth, function}}};
     }
+    // Fails this call too.
+    void armAlso(std::size_t nth, const std::string& function) {
+        armed.points.push_back(FaultSwitch::Point{nth, function});
+    }
     // Counts a call of `name` made from `site`; true when it is one to fail.
     bool fails(const char* name, const void* site = nullptr) {
         ++count;
         if (!armed.matches(name, count, ++byName[name])) return false;
+        if (failures.empty()) byNameAtFirstFailure = byName;
         failures.push_back(Failure{name, site});
         return true;
+    }
+    // Calls of each function, in all and up to the first failed one (with it).
+    const std::map<std::string, std::size_t>& callsByName() const { return byName; }
+    const std::map<std::string, std::size_t>& callsByNameAtFirstFailure() const {
+        return byNameAtFirstFailure;
     }
     std::size_t calls() const { return count; }
     // The function of the first call failed, "" while none was.
@@ -90,5 +100,6 @@ class FaultCounter {
     FaultSwitch armed;
     std::size_t count = 0;
     std::map<std::string, std::size_t> byName;
+    std::map<std::string, std::size_t> byNameAtFirstFailure;
     std::vector<Failure> failures;
 };
