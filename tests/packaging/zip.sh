@@ -12,7 +12,7 @@ unzip -Z -l "$zip" | sed 's/^/listing: /'
 
 # Exactly these members, in this order, no folder entries.
 names=$(unzip -Z1 "$zip")
-expected=$(printf '%s\n' 32-bit/Orbivane.scr 64-bit/Orbivane.scr LICENSE.txt README.txt)
+expected=$(printf '%s\n' 32-bit/Orbivane.scr 64-bit/Orbivane.scr LICENSE.txt README.txt THIRD-PARTY.txt)
 [[ $names == "$expected" ]] && pass "members: $(tr '\n' ' ' <<<"$names")" || fail "members: $(tr '\n' ' ' <<<"$names")"
 # Fixed modes and nothing of the packer's machine: no owner, no extra times.
 modes=$(unzip -Z -s "$zip" | awk 'NF >= 9 && $1 ~ /^[-d]/ {print $1}' | sort -u)
@@ -25,7 +25,7 @@ cmp "$work/x/32-bit/Orbivane.scr" "$scr32" && pass "32-bit/Orbivane.scr is $scr3
 cmp "$work/x/64-bit/Orbivane.scr" "$scr64" && pass "64-bit/Orbivane.scr is $scr64" || fail "64-bit/Orbivane.scr differs from $scr64"
 
 # The texts: ASCII with CR LF line ends throughout.
-for text in LICENSE.txt README.txt; do
+for text in LICENSE.txt README.txt THIRD-PARTY.txt; do
   f=$work/x/$text
   lines=$(wc -l <"$f")
   crlf=$(grep -c $'\r$' "$f")
@@ -35,6 +35,12 @@ for text in LICENSE.txt README.txt; do
 done
 diff <(tr -d '\r' <"$work/x/LICENSE.txt") "$source_dir/LICENSE" >/dev/null && pass "LICENSE.txt is LICENSE" \
   || fail "LICENSE.txt differs from LICENSE"
+# The notices of the compiler's run-time code that each .scr carries.
+diff <(tr -d '\r' <"$work/x/THIRD-PARTY.txt") "$source_dir/packaging/windows-third-party.txt" >/dev/null \
+  && pass "THIRD-PARTY.txt is packaging/windows-third-party.txt" || fail "THIRD-PARTY.txt differs from packaging/windows-third-party.txt"
+for notice in 'the mingw-w64 project' 'Lucent Technologies' 'GCC Runtime Library Exception'; do
+  grep -qF "$notice" "$work/x/THIRD-PARTY.txt" && pass "THIRD-PARTY.txt names $notice" || fail "THIRD-PARTY.txt lacks $notice"
+done
 readme=$(tr -d '\r' <"$work/x/README.txt")
 [[ $(head -1 <<<"$readme") == "Orbivane $version for Windows" ]] && pass "README.txt is of $version" \
   || fail "README.txt begins: $(head -1 <<<"$readme")"
@@ -45,5 +51,7 @@ for folder in 'C:\Windows\System' 'C:\WINNT\System32' 'C:\Windows\System32' 'C:\
 done
 long=$(awk 'length > 76' <<<"$readme")
 [[ -z $long ]] && pass "README.txt lines fit a narrow Notepad" || fail "README.txt lines over 76 columns: $long"
+long=$(tr -d '\r' <"$work/x/THIRD-PARTY.txt" | awk 'length > 76')
+[[ -z $long ]] && pass "THIRD-PARTY.txt lines fit a narrow Notepad" || fail "THIRD-PARTY.txt lines over 76 columns: $long"
 
 verdict "$zip"
