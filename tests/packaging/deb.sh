@@ -64,13 +64,32 @@ expected=$(sed 's|^|usr/|' "$listed" | sort)
 [[ $files == "$expected" ]] && pass "the files are those the hosts install ($(wc -l <<<"$files"))" \
   || fail "the .deb holds: $(tr '\n' ' ' <<<"$files"); the hosts install: $(tr '\n' ' ' <<<"$expected")"
 for f in usr/libexec/xscreensaver/orbivane usr/share/xscreensaver/config/orbivane.xml \
-  usr/share/man/man6/orbivane.6.gz usr/share/doc/orbivane/copyright usr/share/doc/orbivane/changelog.gz; do
+  usr/share/man/man6/orbivane.6.gz usr/share/doc/orbivane/copyright usr/share/doc/orbivane/changelog.gz \
+  usr/share/applications/screensavers/orbivane.desktop usr/share/doc/orbivane/README.Debian; do
   [[ -f $work/root/$f ]] && pass "holds /$f" || fail "no /$f"
 done
 if [[ $wayland == 1 ]]; then
   [[ -x $work/root/usr/bin/orbivane-wayland ]] && pass "holds /usr/bin/orbivane-wayland" || fail "no /usr/bin/orbivane-wayland"
   compgen -G "$work/root/usr/share/man/man[1-9]/orbivane-wayland.[1-9].gz" >/dev/null \
     && pass "holds orbivane-wayland's manual page" || fail "no manual page of orbivane-wayland"
+fi
+
+# The saver entry of MATE's and Xfce's savers: valid, and running the module
+# as the XScreenSaver daemon does.
+desktop=$work/root/usr/share/applications/screensavers/orbivane.desktop
+if [[ -f $desktop ]]; then
+  desktop-file-validate "$desktop" >"$work/desktop.txt" 2>&1 && ! grep -q 'error:' "$work/desktop.txt" \
+    && pass "orbivane.desktop validates" || fail "desktop-file-validate: $(cat "$work/desktop.txt")"
+  for line in Name=Orbivane TryExec=orbivane 'Exec=orbivane -root' 'Categories=Screensaver;'; do
+    grep -qxF "$line" "$desktop" && pass "orbivane.desktop: $line" || fail "orbivane.desktop lacks $line"
+  done
+fi
+# What a user does to list the module in XScreenSaver, which no package can do for them.
+readme_debian=$work/root/usr/share/doc/orbivane/README.Debian
+if [[ -f $readme_debian ]]; then
+  grep -qxF '  GL:  orbivane --root  \n\' "$readme_debian" && grep -qF 'orbivane -add-to-xscreensaver' "$readme_debian" \
+    && grep -qF 'xscreensaver-settings' "$readme_debian" && pass "README.Debian gives the line, the command and the settings program" \
+    || fail "README.Debian lacks the ~/.xscreensaver line, the command or how to make the file"
 fi
 
 while read -r f; do

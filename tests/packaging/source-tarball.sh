@@ -11,7 +11,7 @@ source "$(dirname "$0")/checks.sh"
 
 package_begin "$tarball" "$work"
 gzipped_9n "$tarball" && pass "gzipped -9n" || fail "not gzipped -9n: $(od -An -tx1 -N10 "$tarball")"
-commit=$(zcat "$tarball" | git get-tar-commit-id) || stop "no commit id in the archive's header"
+commit=$(git get-tar-commit-id < <(zcat "$tarball")) || stop "no commit id in the archive's header"
 git -C "$src" cat-file -e "$commit^{commit}" 2>/dev/null || stop "$commit is no commit of $src"
 listing=$(tar -tzf "$tarball" | grep -v '/$' | sort)
 files=$(git -C "$src" ls-tree -r --name-only "$commit" | sed "s|^|orbivane-$version/|" | sort)

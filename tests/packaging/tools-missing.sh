@@ -16,7 +16,7 @@ for case in dpkg-shlibdeps:dpkg-dev file:file; do
   bin=$work/bin-without-$tool
   mkdir -p "$bin"
   for f in /usr/local/bin/* /usr/bin/* /usr/sbin/* /sbin/* /bin/*; do
-    name=$(basename "$f")
+    name=${f##*/}
     [[ $name == "$tool" || -d $f || -e $bin/$name ]] || ln -s "$f" "$bin/$name"
   done
   command -v "$tool" >/dev/null || stop "$tool is not installed here to begin with"

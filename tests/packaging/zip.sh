@@ -38,8 +38,9 @@ diff <(tr -d '\r' <"$work/x/LICENSE.txt") "$source_dir/LICENSE" >/dev/null && pa
 # The notices of the compiler's run-time code that each .scr carries.
 diff <(tr -d '\r' <"$work/x/THIRD-PARTY.txt") "$source_dir/packaging/windows-third-party.txt" >/dev/null \
   && pass "THIRD-PARTY.txt is packaging/windows-third-party.txt" || fail "THIRD-PARTY.txt differs from packaging/windows-third-party.txt"
+notices=$(tr -d '\r' <"$work/x/THIRD-PARTY.txt" | tr '\n' ' ' | tr -s ' ')
 for notice in 'the mingw-w64 project' 'Lucent Technologies' 'GCC Runtime Library Exception'; do
-  grep -qF "$notice" "$work/x/THIRD-PARTY.txt" && pass "THIRD-PARTY.txt names $notice" || fail "THIRD-PARTY.txt lacks $notice"
+  grep -qF "$notice" <<<"$notices" && pass "THIRD-PARTY.txt names $notice" || fail "THIRD-PARTY.txt lacks $notice"
 done
 readme=$(tr -d '\r' <"$work/x/README.txt")
 [[ $(head -1 <<<"$readme") == "Orbivane $version for Windows" ]] && pass "README.txt is of $version" \
@@ -48,6 +49,11 @@ grep -q '@[A-Z_]*@' <<<"$readme" && fail "README.txt has a placeholder left: $(g
 # It tells each Windows line where its build goes.
 for folder in 'C:\Windows\System' 'C:\WINNT\System32' 'C:\Windows\System32' 'C:\Windows\SysWOW64'; do
   grep -qwF "$folder" <<<"$readme" && pass "README.txt names $folder" || fail "README.txt does not name $folder"
+done
+# What the older lines need to open a zip; what the newer ones show for an unsigned .scr.
+for phrase in 'cannot open a zip by themselves' 'tick Unblock' '"More info", then' '"Run anyway"'; do
+  grep -qF "$phrase" <<<"$(tr '\n' ' ' <<<"$readme" | tr -s ' ')" && pass "README.txt says $phrase" \
+    || fail "README.txt does not say $phrase"
 done
 long=$(awk 'length > 76' <<<"$readme")
 [[ -z $long ]] && pass "README.txt lines fit a narrow Notepad" || fail "README.txt lines over 76 columns: $long"
