@@ -7,8 +7,4 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The host's flags are for the host's compiler (a distribution exports
-# dpkg-buildflags' -z relro and the like): the cross build takes none of them.
-foreach(flags CFLAGS CXXFLAGS CPPFLAGS LDFLAGS RCFLAGS)
-  unset(ENV{${flags}})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/host-flags-ignored.cmake)
