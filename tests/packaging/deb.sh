@@ -87,7 +87,7 @@ fi
 # What a user does to list the module in XScreenSaver, which no package can do for them.
 readme_debian=$work/root/usr/share/doc/orbivane/README.Debian
 if [[ -f $readme_debian ]]; then
-  grep -qxF '  GL:  orbivane --root  \n\' "$readme_debian" && grep -qF 'orbivane -add-to-xscreensaver' "$readme_debian" \
+  grep -qxF '  GL:  orbivane --root  \n\' "$readme_debian" && grep -qF '/usr/libexec/xscreensaver/orbivane -add-to-xscreensaver' "$readme_debian" \
     && grep -qF 'xscreensaver-settings' "$readme_debian" && pass "README.Debian gives the line, the command and the settings program" \
     || fail "README.Debian lacks the ~/.xscreensaver line, the command or how to make the file"
 fi
