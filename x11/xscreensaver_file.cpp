@@ -199,6 +199,10 @@ ListCommandResult addToXscreensaver(const std::string& userFile, const std::stri
         said += " (the old file is " + backup + ")";
     }
     if (edit.fromSystemList) said += ", with the savers of " + systemFile;
+    if (edit.mendedEndings)
+        said +=
+            ".\nIts lines ended in CR LF, which the daemon does not read across continued "
+            "lines; they end in LF now";
     said +=
         ".\nPick \"Orbivane\" in xscreensaver-settings; if the daemon runs, restart it: "
         "xscreensaver-command -restart\n";

@@ -162,16 +162,23 @@ std::string joined(const std::vector<Line>& lines) {
     return text;
 }
 
-// The ending new lines get: the one of the line they follow, else the file's first.
-std::string endingNear(const std::vector<Line>& lines, std::size_t at) {
-    if (!lines[at].end.empty()) return lines[at].end;
-    return lines.front().end.empty() ? "\n" : lines.front().end;
+// The daemon keeps a CR before LF in the line, where it hides a continuing
+// backslash: every line ends in LF alone. True when one ended in CR LF.
+bool mendEndings(std::vector<Line>& lines) {
+    bool mended = false;
+    for (Line& line : lines) {
+        if (line.end == "\r\n") {
+            line.end = "\n";
+            mended = true;
+        }
+    }
+    return mended;
 }
 
 // Appends orbivane's line to the list `s` spans.
 void appendTo(std::vector<Line>& lines, const Setting& s) {
     Line& last = lines[s.last];
-    const std::string end = endingNear(lines, s.last);
+    const std::string end = "\n";
     if (s.last > s.first && trimmed(last.body).empty()) {
         // The daemon's own files: the list ends with a blank line.
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(s.last),
@@ -227,9 +234,13 @@ ListEdit addOrbivane(const std::string* userFile, const std::string* systemFile,
         if (!user.why.empty()) return failed(ListEdit::Outcome::unreadable, user.why);
     }
     ListEdit edit;
+    edit.mendedEndings = mendEndings(user.lines);
     if (haveList) {
         if (listsOrbivane(valueOf(user, programs), edit.unticked)) {
-            edit.outcome = ListEdit::Outcome::alreadyListed;
+            // Listed, but where the daemon could not read it: the endings are all to mend.
+            edit.outcome =
+                edit.mendedEndings ? ListEdit::Outcome::added : ListEdit::Outcome::alreadyListed;
+            if (edit.mendedEndings) edit.text = joined(user.lines);
             return edit;
         }
     } else {
@@ -242,7 +253,7 @@ ListEdit addOrbivane(const std::string* userFile, const std::string* systemFile,
         if (!systemHas) return failed(ListEdit::Outcome::noList, "");
         bool unticked = false;
         std::vector<Line>& lines = user.lines;
-        const std::string end = lines.empty() ? "\n" : endingNear(lines, lines.size() - 1);
+        const std::string end = "\n";
         if (lines.empty()) {
             lines = {{"# XScreenSaver Preferences File", end},
                      {"# Written by orbivane -add-to-xscreensaver from the system's list.", end}};

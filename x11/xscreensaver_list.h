@@ -27,13 +27,17 @@ struct ListEdit {
     std::string why;
     bool unticked = false;
     bool fromSystemList = false;  // the programs setting was copied from the system's
+    bool mendedEndings = false;   // CR LF line endings made LF (see addOrbivane)
 };
 
 // `userFile` is ~/.xscreensaver (null when there is none), `systemFile` the
 // daemon's app-defaults file (null when there is none), whose list starts a
 // ~/.xscreensaver that has none. orbivane goes at the end of the list, so the
-// number of the saver the user picked (`selected:`) still names it. Line
-// endings (\n or \r\n) follow the file's. The names are the files' in `why`.
+// number of the saver the user picked (`selected:`) still names it. Lines
+// ending in CR LF end in LF after: the daemon reads the CR as part of the
+// line, which hides the backslash that continues the list there (its
+// settings program then lists none of the file's savers). The names are the
+// files' in `why`.
 ListEdit addOrbivane(const std::string* userFile, const std::string* systemFile,
                      const std::string& userName = "~/.xscreensaver",
                      const std::string& systemName = "the system's list");

@@ -3,12 +3,15 @@
 # (unpacked as tests/x11/daemon-lib.sh says), everything run as nobody:
 #   on the ~/.xscreensaver that xscreensaver-settings 6.06 wrote (lists/),
 #   the command adds its line once and keeps the old file; run again, it
-#   changes nothing;
+#   changes nothing; the same on the file the settings program writes now,
+#   after Blank After is changed; and on the first in CR LF endings, which
+#   it makes LF (in them the daemon lists none of the file's savers);
 #   with no ~/.xscreensaver, it starts one from the system's app-defaults
 #   list (a short one, bound over /etc/X11 in a mount namespace of its own);
 #   each time xscreensaver-settings then lists Orbivane: typing Maze (a
 #   stand-in that sleeps) and then Orbivane in its list selects their rows in
-#   turn, and the preview runs this orbivane.
+#   turn, and the preview runs this orbivane; a setting changed there has
+#   the program write the file again, orbivane still on it once.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11:?the orbivane program}" "${ORBIVANE_LIST_FIXTURES:?the folder of sample lists}"
@@ -40,6 +43,17 @@ our_orbivanes() {
 previewing() { our_orbivanes | grep -q -- '--window-id 0x'; }
 none_left() { [ -z "$(our_orbivanes)" ] && ! pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
 maze_only() { [ -z "$(our_orbivanes)" ] && pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
+# more_blank_after TEST...: Blank After's + clicked until TEST holds (a first
+# click may only close the list's search, or come before the window is up).
+more_blank_after() {
+    local try
+    for try in 1 2 3 4; do
+        xdotool mousemove 269 594 click 1
+        ov_wait_for 3 "$@" && return 0
+    done
+    return 1
+}
+changed_since() { [ "$(cksum <"$user_list")" != "$1" ]; }
 settings_window() { xdotool search --name "^XScreenSaver: $1 Settings\$" >/dev/null; }
 
 # pick NAME TITLE: a click on a row of the list gives it the keys; its
@@ -57,15 +71,28 @@ pick() {
     return 1
 }
 
-# The settings program, in an X server of its own, reads ~/.xscreensaver and
-# lists Orbivane among the savers.
-settings_list_orbivane() {
+# start_settings NAME: the settings program as nobody, in an X server of its
+# own, its window up ($settings its pid); stop_settings ends both.
+start_settings() {
     ov_xvfb_start 1280x800
     nobody_command
     "${ov_nobody[@]}" xscreensaver-settings >"$ov_dir/$1-settings.log" 2>&1 &
-    local settings=$!
+    settings=$!
     ov_started_pids+=("$settings")
     ov_wait_for 30 settings_window '.*' || ov_fail "no settings window: $(cat "$ov_dir/$1-settings.log")"
+}
+stop_settings() {
+    kill "$settings"
+    wait "$settings" 2>/dev/null || true
+    ov_wait_for 10 none_left || ov_fail "a preview outlived the settings program: $(our_orbivanes)"
+    kill "$ov_xvfb_pid"
+    wait "$ov_xvfb_pid" 2>/dev/null || true
+    ov_xvfb_pid=
+}
+
+# The settings program reads ~/.xscreensaver and lists Orbivane among the savers.
+settings_list_orbivane() {
+    start_settings "$1"
     # Maze first, so that what runs next is the row found, whatever the
     # program opened on.
     pick maze Maze || ov_fail "typing maze in the list did not select it"
@@ -75,12 +102,16 @@ settings_list_orbivane() {
     ov_log "ok: the settings program previews it: $(our_orbivanes)"
     ov_expect "the settings window names Orbivane" settings_window Orbivane
     import -silent -window root "$ov_dir/$1-settings.png" || true
-    kill "$settings"
-    wait "$settings" 2>/dev/null || true
-    ov_wait_for 10 none_left || ov_fail "the preview outlived the settings program: $(our_orbivanes)"
-    kill "$ov_xvfb_pid"
-    wait "$ov_xvfb_pid" 2>/dev/null || true
-    ov_xvfb_pid=
+    # A changed setting (Blank After's +) has the program write the file
+    # again, in its own columns: orbivane stays on it, once, and the
+    # command finds it there.
+    local before
+    before=$(cksum <"$user_list")
+    more_blank_after changed_since "$before" || ov_fail "the settings program did not write $user_list"
+    ov_expect "rewritten, orbivane is on it once" [ "$(grep -c 'orbivane --root' "$user_list")" = 1 ]
+    add && grep -q 'already on the list' "$ov_dir/add.out" ||
+        ov_fail "on the rewritten file, the command says: $(cat "$ov_dir/add.out" "$ov_dir/add.err")"
+    stop_settings
 }
 
 # --- The file the daemon's settings program wrote -----------------------------
@@ -96,6 +127,23 @@ add || ov_fail "run again, the command failed: $(cat "$ov_dir/add.err")"
 grep -q 'already on the list' "$ov_dir/add.out" || ov_fail "run again, it says: $(cat "$ov_dir/add.out")"
 ov_expect "run again, the file is as it was" cmp -s "$user_list" "$ov_dir/added.xscreensaver"
 settings_list_orbivane written
+
+# --- The same in CR LF, which the daemon does not read across continued lines ---
+sed 's/$/\r/' "$ORBIVANE_LIST_FIXTURES/written-by-settings.xscreensaver" >"$user_list"
+add || ov_fail "in CR LF, the command failed: $(cat "$ov_dir/add.err")"
+ov_expect "in CR LF, the endings mended" [ "$(grep -c $'\r' "$user_list")" = 0 ]
+ov_expect "in CR LF, one line of orbivane" [ "$(lines_of_orbivane)" = 1 ]
+settings_list_orbivane crlf
+
+# --- The file the settings program writes now, after a change -------------------
+rm -f "$user_list" "$user_list.before-orbivane"
+start_settings fresh
+more_blank_after [ -s "$user_list" ] || ov_fail "the settings program wrote no $user_list"
+stop_settings
+cp "$user_list" "$ov_dir/fresh.xscreensaver"
+add || ov_fail "on the fresh file, the command failed: $(cat "$ov_dir/add.err")"
+ov_expect "one line of orbivane" [ "$(lines_of_orbivane)" = 1 ]
+settings_list_orbivane fresh
 
 # --- No ~/.xscreensaver: the system's list --------------------------------------
 rm -f "$user_list" "$user_list.before-orbivane"

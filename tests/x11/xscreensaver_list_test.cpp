@@ -33,7 +33,8 @@ const auto noList = ListEdit::Outcome::noList;
 
 // The file xscreensaver-settings 6.06 wrote after Blank After was changed:
 // the line goes last on the list, before the blank line that ends it, and
-// nothing else changes.
+// nothing else changes. With CR LF endings, which hide the daemon's
+// continuing backslashes, the same comes out, in LF.
 TEST(XscreensaverList, DaemonsOwnFileGetsTheLineLastOnTheList) {
     const std::string written = fixture("written-by-settings.xscreensaver");
     const std::string last = "  GL: \t\t\t\tsquirtorus --root\t\t\t    \\n\\\n";
@@ -45,7 +46,8 @@ TEST(XscreensaverList, DaemonsOwnFileGetsTheLineLastOnTheList) {
         const bool crlf = text.size() != written.size();
         const ListEdit edit = addOrbivane(&text, nullptr);
         ASSERT_EQ(edit.outcome, added) << crlf;
-        EXPECT_EQ(edit.text, crlf ? withCrlf(expected) : expected);
+        EXPECT_EQ(edit.text, expected) << crlf;
+        EXPECT_EQ(edit.mendedEndings, crlf);
         EXPECT_FALSE(edit.fromSystemList);
         // Run again, it finds the line and changes nothing.
         EXPECT_EQ(addOrbivane(&edit.text, nullptr).outcome, already) << crlf;
@@ -119,6 +121,14 @@ TEST(XscreensaverList, HandMadeFiles) {
             EXPECT_NE(edit.why.find(c.result), std::string::npos) << c.what << ": " << edit.why;
         }
     }
+}
+
+TEST(XscreensaverList, ListedBehindCrLfEndingsTheEndingsAreMended) {
+    const std::string user = "mode: one\r\nprograms: \\\r\n  GL: orbivane --root \\n\\\r\n\r\n";
+    const ListEdit edit = addOrbivane(&user, nullptr);
+    EXPECT_EQ(edit.outcome, added);
+    EXPECT_TRUE(edit.mendedEndings);
+    EXPECT_EQ(edit.text, "mode: one\nprograms: \\\n  GL: orbivane --root \\n\\\n\n");
 }
 
 TEST(XscreensaverList, UntickedLineIsFoundNotDoubled) {
