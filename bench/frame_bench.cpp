@@ -1,11 +1,11 @@
 // One whole frame as the main loop and paint handler run it, on OSMesa:
 // updateScene by one frame interval, then the frame drawn and waited for with
 // glFinish, as renderFrame does. One 1920x1080 monitor, and two side by side
-// in one window. Beside it, in the same run, the same frames drawn the old way, one Particle::draw()
-// per particle, so the two are measured under the same load on the machine.
-// And the sprite frame alone at 768, 1080, 1440 and 2160 lines, whose look
-// scales with the height: its cost per screen pixel, and the CPU's share of it
-// (building the quads), which should not grow with the scale.
+// in one window. Beside it, in the same run, the same frames drawn the old way, one
+// Particle::draw() per particle, so the two are measured under the same load on the machine. And
+// the sprite frame alone at 768, 1080, 1440 and 2160 lines, whose look scales with the height: its
+// cost per screen pixel, and the CPU's share of it (building the quads), which should not grow with
+// the scale.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "cloud/sprite_batch.h"
 #include "core/random.h"
 #include "offscreen/context.h"
+#include "render/camera.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 
@@ -171,7 +172,7 @@ void spriteBuildByHeight(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
     beginSceneView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const SpriteView view = SpriteBatch::readView();
+    const SpriteView view = theCamera.view();
     int vertices = 0;
     for (auto _ : state) {
         vertices = theCloud.sprites.build(theCloud.particles, theCloud.particleCount, view);
