@@ -36,8 +36,10 @@
 namespace {
 
 // Fewer points than this means a scenario no longer reaches what it did
-// (2740 when this was written; the first sweep of the host found 1547).
-constexpr std::size_t leastPoints = 2500;
+// (2740 when this was written; the first sweep of the host found 1547; 2458
+// once the sprites took their view as data, without the six reads of GL a
+// frame that were fallible calls of their own).
+constexpr std::size_t leastPoints = 2200;
 
 // ---------------------------------------------------------------------------
 // The scenarios
