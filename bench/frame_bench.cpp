@@ -1,8 +1,9 @@
 // One whole frame as the main loop and paint handler run it, on OSMesa:
 // updateScene by one frame interval, then the frame drawn and waited for with
 // glFinish, as renderFrame does. One 1920x1080 monitor, and two side by side
-// in one window. Beside it, in the same run, the same frames drawn the old way, one Particle::draw()
-// per particle, so the two are measured under the same load on the machine.
+// in one window. Beside it, in the same run, the same frames drawn the old
+// way, one Particle::draw() per particle, so the two are measured under the
+// same load on the machine.
 // And the sprite frame alone at 720, 768, 1080, 1440 and 2160 lines of 16:9,
 // whose look scales with the width: its cost per screen pixel, and the CPU's
 // share of it (building the quads), which should not grow with the scale.
