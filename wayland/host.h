@@ -18,7 +18,7 @@
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -149,6 +149,10 @@ class Host {
 
     // loop.cpp
     void waitForEvents(int timeoutMs);
+    // The loop's steps (host/frame_loop.h).
+    class LoopSteps;
+    bool startSceneWhenDue();
+    void update(float elapsedMs);
     void loop();
     void disconnect();
     // The start-up bound runs while outputs are offered and none of our
