@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "host/frame_pacing.h"
-#include "host/opaque_alpha.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
@@ -60,9 +59,9 @@ int runX11Host(const HostOptions& options) {
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
     presentOn(display, window, showFps ? drawFps : nullptr);
     initScene(surface.drawn.width, surface.drawn.height);
-    if (keepAlpha) opaqueAlphaSetUp();
+    sceneKeepAlphaOpaque(keepAlpha);
 
-    runX11Loop(display, surface, keepAlpha, frameIntervalMs(options.delayMicroseconds));
+    runX11Loop(display, surface, frameIntervalMs(options.delayMicroseconds));
 
     errorsWhileClosing();
     glXMakeCurrent(display, None, nullptr);

@@ -7,7 +7,6 @@
 #include "core/frame_timer.h"
 #include "core/host_services.h"
 #include "host/key_map.h"
-#include "host/opaque_alpha.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/frame_loop.h"
@@ -19,11 +18,8 @@ namespace {
 // The loop's view of the X connection (see x11/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha)
-        : display(to),
-          surface(drawnOn),
-          keepAlpha(opaqueAlpha),
-          connection{ConnectionNumber(to), POLLIN, 0} {}
+    XConnection(Display* to, Surface& drawnOn)
+        : display(to), surface(drawnOn), connection{ConnectionNumber(to), POLLIN, 0} {}
 
     bool drainEvents() {
         bool stop = false;
@@ -52,7 +48,6 @@ class XConnection {
 
     void drawFrame(float elapsedMs) {
         updateScene(elapsedMs);
-        if (keepAlpha) opaqueAlphaBeforeFrame();
         drawSceneView(surface.drawn.width, surface.drawn.height);
         hostPresentFrame();
         // Errors of this frame (a window gone) arrive before we sleep.
@@ -72,13 +67,12 @@ class XConnection {
   private:
     Display* display;
     Surface& surface;
-    bool keepAlpha;
     pollfd connection;
 };
 
 }  // namespace
 
-void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, float intervalMs) {
-    XConnection connection(display, surface, opaqueAlpha);
+void runX11Loop(Display* display, Surface& surface, float intervalMs) {
+    XConnection connection(display, surface);
     runFrameLoop(connection, theTimer, intervalMs);
 }

@@ -4,6 +4,5 @@
 
 // Runs the scene on `surface` until the window goes, is closed, or q or
 // Escape is pressed in our own: X events drained and mapped to the scene's
-// way in, a frame every `intervalMs` (x11/frame_loop.h). With `opaqueAlpha`
-// the window's alpha is kept at 1 (host/opaque_alpha.h).
-void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, float intervalMs);
+// way in, a frame every `intervalMs` (x11/frame_loop.h).
+void runX11Loop(Display* display, Surface& surface, float intervalMs);
