@@ -30,8 +30,14 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
         case KeyPress:
         case KeyRelease:
             return event.xkey.window == drawn.window ? XAction::key : XAction::ignore;
+        case MapNotify:
+            return event.xmap.window == drawn.window ? XAction::sight : XAction::ignore;
+        case UnmapNotify:
+            return event.xunmap.window == drawn.window ? XAction::sight : XAction::ignore;
+        case VisibilityNotify:
+            return event.xvisibility.window == drawn.window ? XAction::sight : XAction::ignore;
         default:
-            // Expose, map, reparent and the rest: every frame is drawn whole anyway.
+            // Expose, reparent and the rest: every frame is drawn whole anyway.
             return XAction::ignore;
     }
 }

@@ -8,6 +8,7 @@ enum class XAction {
     ignore,
     resize,  // the window's new size is in the event
     key,     // a key went down or up in our own window
+    sight,   // our window was mapped, unmapped or covered otherwise (x11/sight.h)
     stop,    // end cleanly, with 0: the window is gone or was closed
     fatal,   // end with 1: nothing can be drawn any more
 };

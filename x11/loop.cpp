@@ -10,6 +10,7 @@
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/frame_loop.h"
+#include "x11/sight.h"
 #include "x11/startup_bound.h"
 #include "x11/xcalls.h"
 
@@ -18,8 +19,12 @@ namespace {
 // The loop's view of the X connection (see x11/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn)
-        : display(to), surface(drawnOn), connection{ConnectionNumber(to), POLLIN, 0} {}
+    XConnection(Display* to, Surface& drawnOn, FrameTimer& frameTimer)
+        : display(to),
+          surface(drawnOn),
+          timer(frameTimer),
+          sight(xcalls(), to, drawnOn.viewable),
+          connection{ConnectionNumber(to), POLLIN, 0} {}
 
     bool drainEvents() {
         bool stop = false;
@@ -35,6 +40,9 @@ class XConnection {
                                     event.type == KeyPress) == KeyOutcome::quit)
                         stop = true;
                     break;
+                case XAction::sight:
+                    sight.noteEvent(event);
+                    break;
                 case XAction::stop:
                     stop = true;
                     break;
@@ -43,10 +51,16 @@ class XConnection {
                     break;
             }
         }
+        sight.checkPower(hostMilliseconds());
+        sight.holdTimer(timer);
         return !stop && !windowGone();
     }
 
     void drawFrame(float elapsedMs) {
+        // The first frame shows that GL draws, seen or not. After it a
+        // frame is due on every pass only with no interval at all.
+        if (shownOnce && !sight.seen()) return;
+        shownOnce = true;
         updateScene(elapsedMs);
         drawSceneView(surface.drawn.width, surface.drawn.height);
         hostPresentFrame();
@@ -61,18 +75,21 @@ class XConnection {
 
     void waitForEvents(int ms) {
         connection.revents = 0;
-        poll(&connection, 1, ms);
+        poll(&connection, 1, sight.waitMs(ms, hostMilliseconds()));
     }
 
   private:
     Display* display;
     Surface& surface;
+    FrameTimer& timer;
+    Sight sight;
+    bool shownOnce = false;
     pollfd connection;
 };
 
 }  // namespace
 
 void runX11Loop(Display* display, Surface& surface, float intervalMs) {
-    XConnection connection(display, surface);
+    XConnection connection(display, surface, theTimer);
     runFrameLoop(connection, theTimer, intervalMs);
 }

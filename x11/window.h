@@ -9,6 +9,8 @@
 struct Surface {
     DrawnWindow drawn{None, 0, 0, None, None};
     bool own = false;
+    // Whether the window was mapped when we took it (ours is, as it is made).
+    bool viewable = true;
     XVisualInfo* visual = nullptr;
 };
 

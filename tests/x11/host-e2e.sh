@@ -13,7 +13,8 @@
 # still comes at once and destroying the window still ends it within a second.
 # Its own window also quits on q and on the window manager's close request;
 # -fps shows the frame rate in the corner; on the bare root window, losing the
-# X server ends it at once with 1.
+# X server ends it at once with 1. Covered by another window or unmapped it
+# draws nothing, and it draws again when it shows.
 set -euo pipefail
 kind=$1
 visual=$2
@@ -63,7 +64,7 @@ h_start() {
     shift
     h_stderr="$ov_dir/$run.stderr"
     h_run=$run
-    local line="$ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
+    local line="${h_env:-}$ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
     coproc HARNESS { "$ORBIVANE_HARNESS" "${harness_args[@]}" -- "$line"; }
     h_pid=$HARNESS_PID
     h_out=${HARNESS[0]}
@@ -226,5 +227,42 @@ if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
     grep -q "lost the connection" "$ov_dir/lost-connection.stderr" ||
         ov_fail "lost-connection: said $(cat "$ov_dir/lost-connection.stderr")"
     ov_log "ok: lost-connection: ended with 1 at once"
+fi
+# 7. Nothing drawn that nobody sees: its buffer swaps, counted by the
+# preloaded counter, stop while a window covers it and while it is unmapped,
+# and go on when it shows again.
+if [ "$kind" != root-variable ] && [ "$visual" = default ]; then
+    : "${ORBIVANE_SWAPS:?the swap counter}"
+    counter=$ov_dir/swaps
+    h_env="env LD_PRELOAD=$ORBIVANE_SWAPS ORBIVANE_SWAP_COUNTER=$counter "
+    h_start unseen
+    h_env=
+    h_wait_centred "${size[@]}"
+    swaps() { od -An -t u8 -N 8 "$counter" | tr -d ' '; }
+    # swaps_over SECONDS: the swaps in that time, in h_swaps.
+    swaps_over() {
+        local before
+        before=$(swaps)
+        sleep "$1"
+        h_swaps=$(($(swaps) - before))
+    }
+    swaps_over 1
+    ov_expect "unseen: it draws while it shows ($h_swaps swaps in 1 s)" test "$h_swaps" -ge 3
+    for hide in cover unmap; do
+        show=$([ "$hide" = cover ] && echo uncover || echo map)
+        h_cmd "$hide"
+        # A frame begun before the event may still end.
+        sleep 0.3
+        swaps_over 2
+        ov_expect "unseen: no frame in 2 s after '$hide' ($h_swaps swaps)" test "$h_swaps" -eq 0
+        h_cmd "$show"
+        swaps_over 1
+        ov_expect "unseen: it draws again after '$show' ($h_swaps swaps in 1 s)" test "$h_swaps" -ge 3
+    done
+    h_wait_centred "${size[@]}"
+    h_cmd destroy
+    h_expect_end "exit 0"
+    expect_quiet_stderr
+    h_stop
 fi
 ov_log "PASS x11 $kind $visual"
