@@ -3,7 +3,7 @@
 #include "cloud/sprite_look.h"
 
 // The one alpha texture both sprite shapes are drawn from, holding their
-// profiles at 768 lines (see sprite_look.h); a sprite at another scale is
+// profiles at k = 1 (see sprite_look.h); a sprite at another scale is
 // drawn from the same texels over a larger or smaller square.
 //
 // Each shape has a square of texels whose centres sit on a grid centred on the

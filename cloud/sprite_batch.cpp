@@ -40,7 +40,7 @@ QuadShape quadShape(const SpriteShape& shape, float k, float toDeviceX, float to
     const float centreT = (static_cast<float>(shape.steps) + 0.5f) / spriteAtlas::height;
     QuadShape q;
     for (int i = 0; i < 4; ++i) {
-        // The atlas square is the 768-line footprint; on the screen it spans `scale` times that.
+        // The atlas square is the footprint at k = 1; on the screen it spans `scale` times that.
         const float dx = square[i].x * shape.reach;
         const float dy = square[i].y * shape.reach;
         q.dx[i] = dx * scaled.scale * toDeviceX;
@@ -126,7 +126,7 @@ int SpriteBatch::build(const Particle* particles, int count, const SpriteView& v
     if (count > particleRoom) count = particleRoom;
     const float toDeviceX = 2.0f / static_cast<float>(view.viewport[2]);
     const float toDeviceY = 2.0f / static_cast<float>(view.viewport[3]);
-    const float k = viewScale(view.viewport[3]);
+    const float k = viewScale(view.viewport[2]);
     const QuadShape coreQuad = quadShape(spriteAtlas::core, k, toDeviceX, toDeviceY);
     const QuadShape glowQuad = quadShape(spriteAtlas::glow, k, toDeviceX, toDeviceY);
     const float coreAlpha = coreQuad.alpha;

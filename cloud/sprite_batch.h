@@ -17,7 +17,7 @@ struct SpriteVertex {
 };
 
 // What the sprites are drawn under, as GL holds it when they are: the view's
-// viewport (whose height sets the look's scale), matrices and fog law.
+// viewport (whose width sets the look's scale), matrices and fog law.
 struct SpriteView {
     int viewport[4] = {0, 0, 0, 0};
     float modelview[16] = {};

@@ -5,8 +5,8 @@ float spriteCoverage(float size, float d) {
     return c < 0.0f ? 0.0f : c > 1.0f ? 1.0f : c;
 }
 
-float viewScale(int lines) {
-    return static_cast<float>(lines) / lookLines;
+float viewScale(int width) {
+    return static_cast<float>(width) / lookWidth;
 }
 
 SpriteScale scaleSprite(float size, float k) {

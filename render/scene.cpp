@@ -4,10 +4,10 @@
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_atlas.h"
-#include "core/host_services.h"
 #include "core/random.h"
 #include "render/camera.h"
-#include "render/screen_layout.h"
+#include "render/scene_frame.h"
+#include "render/scene_state.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -66,6 +66,8 @@ void setStateAgain() {
     theCamera.restoreProjection();
 }
 
+}  // namespace
+
 // A failed GL call (GL_OUT_OF_MEMORY, or a stack that overflowed) may have
 // lost any of the state set once, and nothing sets it again: the picture
 // would stay wrong for the rest of the run. So every frame asks GL for
@@ -75,8 +77,6 @@ void setStateAgain() {
 void healLostState() {
     if (takeErrors()) setStateAgain();
 }
-
-}  // namespace
 
 void initScene(int width, int height) {
     setFixedState();
@@ -151,7 +151,7 @@ void placeCamera() {
 
 }  // namespace
 
-void renderFrame() {
+void drawEveryView() {
     // The Windows frame's own order of calls, depth included.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     placeCamera();
@@ -162,9 +162,11 @@ void renderFrame() {
         theCamera.applyView();
         theCloud.draw();
     }
-    glFinish();
+}
+
+void drawScene() {
+    drawEveryView();
     healLostState();
-    hostPresentFrame();
 }
 
 void sceneKeepAlphaOpaque(bool keep) {
@@ -172,7 +174,7 @@ void sceneKeepAlphaOpaque(bool keep) {
     glClearColor(0.0f, 0.0f, 0.0f, keep ? 1.0f : 0.0f);
 }
 
-void drawSceneView(int width, int height) {
+void beginSceneView(int width, int height) {
     // One clear of the whole colour buffer, alpha too: a clear under a
     // partial mask costs a read and a write of every pixel. Nothing here
     // tests depth, so there is no depth buffer to clear.
@@ -184,6 +186,10 @@ void drawSceneView(int width, int height) {
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
     theCamera.applyView();
+}
+
+void drawSceneView(int width, int height) {
+    beginSceneView(width, height);
     theCloud.draw();
     healLostState();
 }

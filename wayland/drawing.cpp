@@ -8,6 +8,7 @@
 #include "host/text_overlay.h"
 #include "render/scene.h"
 #include "wayland/host.h"
+#include "wayland/wlcalls.h"
 
 // The scene is set up on the first surface that can draw, at its size.
 bool Host::startScene() {
@@ -30,7 +31,7 @@ bool Host::makeCurrentOn(Surface& s, const OutputView& view) {
     const int width = view.bufferWidth();
     const int height = view.bufferHeight();
     if (s.eglWindow == nullptr) {
-        s.eglWindow = wl_egl_window_create(s.surface, width, height);
+        s.eglWindow = wlcalls().createEglWindow(s.surface, width, height);
         if (s.eglWindow != nullptr) s.eglSurface = egl.createSurface(s.eglWindow);
         if (s.eglSurface == EGL_NO_SURFACE) return refuse("cannot draw on a surface with EGL") == 0;
         s.eglWidth = width;
@@ -44,7 +45,9 @@ bool Host::makeCurrentOn(Surface& s, const OutputView& view) {
         wl_surface_set_buffer_scale(s.surface, view.scale);
         s.bufferScale = view.scale;
     }
-    return egl.makeCurrent(s.eglSurface);
+    if (!egl.makeCurrent(s.eglSurface))
+        return refuse("cannot make the OpenGL context current on a surface") == 0;
+    return true;
 }
 
 // Every surface whose frame callback came draws the new state and swaps;

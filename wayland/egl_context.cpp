@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "wayland/egl_config.h"
+#include "wayland/wlcalls.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int attribute(EGLDisplay display, EGLConfig config, EGLint name) {
 bool EglContext::open(wl_display* wayland, std::string& error) {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        wlcalls().getProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr ||
         !(hasExtension(clientExtensions, "EGL_EXT_platform_wayland") ||
           hasExtension(clientExtensions, "EGL_KHR_platform_wayland"))) {
@@ -39,12 +40,12 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
     display = getPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland, nullptr);
     EGLint major = 0;
     EGLint minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+    if (display == EGL_NO_DISPLAY || !wlcalls().initialize(display, &major, &minor)) {
         error = "cannot initialise EGL on the Wayland display";
         display = EGL_NO_DISPLAY;
         return false;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
+    if (!wlcalls().bindApi(EGL_OPENGL_API)) {
         error = "EGL offers no desktop OpenGL";
         return false;
     }
@@ -61,9 +62,9 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
                              8,
                              EGL_NONE};
     EGLint count = 0;
-    eglChooseConfig(display, wanted, nullptr, 0, &count);
+    wlcalls().chooseConfig(display, wanted, nullptr, 0, &count);
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count > 0 ? count : 0));
-    if (count > 0) eglChooseConfig(display, wanted, configs.data(), count, &count);
+    if (count > 0) wlcalls().chooseConfig(display, wanted, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(count > 0 ? count : 0));
     std::vector<ConfigBits> bits;
     for (EGLConfig each : configs)
@@ -84,7 +85,8 @@ bool EglContext::open(wl_display* wayland, std::string& error) {
         hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_create_context");
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, profiles ? compatibility : nullptr);
+    context = wlcalls().createContext(display, config, EGL_NO_CONTEXT,
+                                      profiles ? compatibility : nullptr);
     if (context == EGL_NO_CONTEXT) {
         error = "cannot create an OpenGL context";
         return false;
@@ -103,10 +105,10 @@ void EglContext::close() {
 }
 
 EGLSurface EglContext::createSurface(wl_egl_window* window) {
-    EGLSurface surface = eglCreateWindowSurface(
+    EGLSurface surface = wlcalls().createWindowSurface(
         display, config, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
     if (surface == EGL_NO_SURFACE) return surface;
-    if (!makeCurrent(surface) || !eglSwapInterval(display, 0)) {
+    if (!makeCurrent(surface) || !wlcalls().swapInterval(display, 0)) {
         destroySurface(surface);
         return EGL_NO_SURFACE;
     }
@@ -119,7 +121,7 @@ void EglContext::destroySurface(EGLSurface surface) {
 }
 
 bool EglContext::makeCurrent(EGLSurface surface) {
-    return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
+    return wlcalls().makeCurrent(display, surface, surface, context) == EGL_TRUE;
 }
 
 bool EglContext::makeCurrentWithoutSurface() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "wayland/host.h"
+#include "wayland/wlcalls.h"
 
 int refuse(const char* what) {
     std::fprintf(stderr, "orbivane-wayland: %s\n", what);
@@ -31,12 +32,12 @@ void connectionLost(wl_display* display) {
 }
 
 bool Host::connect() {
-    display = wl_display_connect(nullptr);
+    display = wlcalls().connect(nullptr);
     if (display == nullptr) return refuse("cannot connect to a Wayland display") == 0;
     registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, this);
+    wlcalls().listenRegistry(registry, &registryListener, this);
     // The globals, then what the bound ones send at once (outputs' modes and scales).
-    if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+    if (wlcalls().roundtrip(display) < 0 || wlcalls().roundtrip(display) < 0)
         connectionLost(display);
     if (compositor == nullptr) return refuse("the compositor offers no wl_compositor") == 0;
     const bool needsXdg = options.role == WaylandRole::window || layerShell == nullptr;
@@ -85,6 +86,7 @@ void Host::global(void* data, wl_registry* registry, std::uint32_t name, const c
         s.announced = s.outputVersion < 2;
         host.surfaces[name] = std::move(made);
         if (host.started && s.announced) host.makeSurface(s);
+        if (host.started) host.followStartupBound();
     }
 }
 
@@ -97,6 +99,7 @@ void Host::globalRemove(void* data, wl_registry*, std::uint32_t name) {
         return;
     }
     host.dropSurface(name);
+    if (host.started) host.followStartupBound();
 }
 
 const wl_output_listener Host::outputListener = {nothing,     outputMode, outputDone,

@@ -149,6 +149,12 @@ class Host {
 
     // loop.cpp
     void waitForEvents(int timeoutMs);
+    void loop();
+    void disconnect();
+    // The start-up bound runs while outputs are offered and none of our
+    // surfaces has had its first configure; with no outputs it waits for one.
+    void followStartupBound();
+    void firstConfigure();
 
     const WaylandOptions options;
     wl_display* display = nullptr;
@@ -166,6 +172,10 @@ class Host {
     bool started = false;
     bool sceneReady = false;
     bool showFps = false;
+    // The start-up bound: running (from the connection), and over once a
+    // surface was configured.
+    bool boundRunning = false;
+    bool configuredOnce = false;
     FpsFont fpsFont;
     int exitCode = -1;
 

@@ -6,9 +6,11 @@
 
 #include "core/frame_timer.h"
 #include "host/frame_pacing.h"
+#include "host/startup_bound.h"
 #include "render/scene.h"
 #include "wayland/host.h"
 #include "wayland/wayland_host.h"
+#include "wayland/wlcalls.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ void defaultTermination() {
     }
     sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
+
+const char* const boundLine =
+    "orbivane-wayland: no configure within 8 s of the connection: giving up\n";
 
 }  // namespace
 
@@ -40,28 +45,62 @@ void Host::waitForEvents(int timeoutMs) {
     }
     const int ready = poll(&connection, 1, timeoutMs);
     if (ready > 0 && (connection.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-        if (wl_display_read_events(display) < 0) connectionLost(display);
+        if (wlcalls().readEvents(display) < 0) connectionLost(display);
     } else {
         wl_display_cancel_read(display);
     }
     if (wl_display_dispatch_pending(display) < 0) connectionLost(display);
 }
 
+void Host::followStartupBound() {
+    if (configuredOnce) return;
+    bool outputsOffered = false;
+    for (const auto& [name, s] : surfaces) outputsOffered = outputsOffered || s->output != nullptr;
+    if (outputsOffered && !boundRunning)
+        startStartupBound(boundLine);
+    else if (!outputsOffered && boundRunning)
+        holdStartupBound();
+    boundRunning = outputsOffered;
+}
+
+void Host::firstConfigure() {
+    if (configuredOnce) return;
+    configuredOnce = true;
+    boundRunning = false;
+    startupOver();
+}
+
 int Host::run() {
     defaultTermination();
-    if (!connect()) return 1;
-    started = true;
-    if (options.role == WaylandRole::window) {
-        makeWindow();
+    // From before the connection: a compositor that accepts it and never
+    // answers, or one that is stopped, holds the first roundtrip.
+    startStartupBound(boundLine);
+    boundRunning = true;
+    if (connect()) {
+        started = true;
+        followStartupBound();
+        if (options.role == WaylandRole::window) {
+            makeWindow();
+        } else {
+            for (auto& [name, s] : surfaces)
+                if (s->announced) makeSurface(*s);
+        }
+        loop();
     } else {
-        for (auto& [name, s] : surfaces)
-            if (s->announced) makeSurface(*s);
+        stop(1);
     }
+    disconnect();
+    return exitCode;
+}
 
+void Host::loop() {
     const float intervalMs = frameIntervalMs(options.common.delayMicroseconds);
     bool firstFrame = true;
     while (exitCode < 0) {
-        if (!sceneReady && !startScene()) return 1;
+        if (!sceneReady && !startScene()) {
+            stop(1);
+            break;
+        }
         int timeoutMs = -1;
         if (sceneReady) {
             if (frameDue(firstFrame, theTimer.sinceLastTick(), intervalMs)) {
@@ -75,7 +114,12 @@ int Host::run() {
         }
         waitForEvents(timeoutMs);
     }
+}
 
+// Everything made goes, whatever ended the run (a refusal at start too), and
+// the connection is closed.
+void Host::disconnect() {
+    if (display == nullptr) return;
     while (!surfaces.empty()) dropSurface(surfaces.begin()->first);
     if (seat != nullptr) {
         setSeatCapabilities(0);
@@ -84,10 +128,10 @@ int Host::run() {
     egl.close();
     if (layerShell != nullptr) zwlr_layer_shell_v1_destroy(layerShell);
     if (wmBase != nullptr) xdg_wm_base_destroy(wmBase);
-    wl_compositor_destroy(compositor);
-    wl_registry_destroy(registry);
+    if (compositor != nullptr) wl_compositor_destroy(compositor);
+    if (registry != nullptr) wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return exitCode;
+    display = nullptr;
 }
 
 int runWaylandHost(const WaylandOptions& options) {

@@ -124,6 +124,7 @@ void Host::layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_
     Surface& s = *static_cast<Surface*>(data);
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     s.host->outputs.configure(s.name, static_cast<int>(width), static_cast<int>(height));
+    s.host->firstConfigure();
 }
 
 void Host::layerClosed(void* data, zwlr_layer_surface_v1*) {
@@ -137,6 +138,7 @@ void Host::xdgConfigure(void* data, xdg_surface* surface, std::uint32_t serial) 
     Surface& s = *static_cast<Surface*>(data);
     xdg_surface_ack_configure(surface, serial);
     s.host->outputs.configure(s.name, s.pendingWidth, s.pendingHeight);
+    s.host->firstConfigure();
 }
 
 const xdg_toplevel_listener Host::toplevelListener = {toplevelConfigure, toplevelClose, nothing,

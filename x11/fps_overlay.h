@@ -10,5 +10,5 @@
 // `drawn`'s size. False when the server has no such font: then there is no
 // frame rate to show.
 bool loadFpsFont(Display* display, const DrawnWindow& drawn);
-// Counts the frame and draws the rate over it (host_services.h's beforeSwap).
+// Counts the frame and draws the rate over it, before the swap.
 void drawFps();

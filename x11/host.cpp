@@ -7,12 +7,11 @@
 #include <cstdlib>
 
 #include "host/frame_pacing.h"
+#include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
-#include "x11/host_services.h"
 #include "x11/loop.h"
-#include "x11/startup_bound.h"
 #include "x11/window.h"
 #include "x11/xcalls.h"
 
@@ -28,47 +27,68 @@ void defaultTermination() {
     sigprocmask(SIG_UNBLOCK, &term, nullptr);
 }
 
-}  // namespace
+// What a run holds on the display. All of it goes when the run ends, a
+// refused one too: the display is closed and the visual freed.
+struct Held {
+    Display* display = nullptr;
+    Surface surface;
+    GLXContext context = nullptr;
 
-int runX11Host(const HostOptions& options) {
-    defaultTermination();
-    startStartupBound();
-    Display* display = xcalls().openDisplay(nullptr);
-    if (display == nullptr) return refuse("cannot open the X display");
-    watchErrors();
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (display == nullptr) return;
+        errorsWhileClosing();
+        if (context != nullptr) {
+            glXMakeCurrent(display, None, nullptr);
+            glXDestroyContext(display, context);
+        }
+        closeSurface(display, surface);
+        XCloseDisplay(display);
+    }
+};
+
+int runOnDisplay(Held& held, const HostOptions& options) {
+    Display* display = held.display;
     int glxErrorBase = 0;
     int glxEventBase = 0;
     if (!xcalls().queryGlx(display, &glxErrorBase, &glxEventBase))
         return refuse("the X server has no GLX");
     setGlxErrorBase(glxErrorBase);
 
-    Surface surface;
+    Surface& surface = held.surface;
     if (!openSurface(display, options, surface)) return 1;
 
     const Window window = surface.drawn.window;
-    GLXContext context = xcalls().createContext(display, surface.visual, nullptr, True);
-    if (context == nullptr)
-        context = xcalls().createContext(display, surface.visual, nullptr, False);
-    if (context == nullptr) return refuse("cannot create an OpenGL context");
-    if (!xcalls().makeCurrent(display, window, context))
+    held.context = xcalls().createContext(display, surface.visual, nullptr, True);
+    if (held.context == nullptr)
+        held.context = xcalls().createContext(display, surface.visual, nullptr, False);
+    if (held.context == nullptr) return refuse("cannot create an OpenGL context");
+    if (!xcalls().makeCurrent(display, window, held.context))
         return refuse("cannot draw in window 0x%lx", window);
     int alphaBits = 0;
     glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
     const bool keepAlpha = alphaBits > 0;
 
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
-    presentOn(display, window, showFps ? drawFps : nullptr);
     initScene(surface.drawn.width, surface.drawn.height);
     sceneKeepAlphaOpaque(keepAlpha);
 
-    runX11Loop(display, surface, frameIntervalMs(options.delayMicroseconds));
-
-    errorsWhileClosing();
-    glXMakeCurrent(display, None, nullptr);
-    glXDestroyContext(display, context);
-    closeSurface(display, surface);
-    XCloseDisplay(display);
+    runX11Loop(display, surface, showFps, frameIntervalMs(options.delayMicroseconds));
     return 0;
+}
+
+}  // namespace
+
+int runX11Host(const HostOptions& options) {
+    defaultTermination();
+    startStartupBound("orbivane: no picture within 8 s of the start: giving up\n");
+    Held held;
+    held.display = xcalls().openDisplay(nullptr);
+    if (held.display == nullptr) return refuse("cannot open the X display");
+    watchErrors();
+    return runOnDisplay(held, options);
 }
 
 int runFromCommandLine(int argc, char** argv) {

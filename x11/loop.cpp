@@ -1,5 +1,6 @@
 #include "x11/loop.h"
 
+#include <GL/glx.h>
 #include <poll.h>
 
 #include <cstdint>
@@ -7,11 +8,12 @@
 #include "core/frame_timer.h"
 #include "core/host_services.h"
 #include "host/key_map.h"
+#include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
+#include "x11/fps_overlay.h"
 #include "x11/frame_loop.h"
 #include "x11/sight.h"
-#include "x11/startup_bound.h"
 #include "x11/xcalls.h"
 
 namespace {
@@ -19,9 +21,10 @@ namespace {
 // The loop's view of the X connection (see x11/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn, FrameTimer& frameTimer)
+    XConnection(Display* to, Surface& drawnOn, bool fps, FrameTimer& frameTimer)
         : display(to),
           surface(drawnOn),
+          showFps(fps),
           timer(frameTimer),
           sight(xcalls(), to, drawnOn.viewable),
           connection{ConnectionNumber(to), POLLIN, 0} {}
@@ -63,11 +66,13 @@ class XConnection {
         shownOnce = true;
         updateScene(elapsedMs);
         drawSceneView(surface.drawn.width, surface.drawn.height);
-        hostPresentFrame();
+        // The frame rate over the finished frame, then the frame shown.
+        if (showFps) drawFps();
+        glXSwapBuffers(display, surface.drawn.window);
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
         // The server has taken the frame: start-up is over.
-        firstFrameShown();
+        startupOver();
     }
 
     bool stopped() const { return windowGone(); }
@@ -81,6 +86,7 @@ class XConnection {
   private:
     Display* display;
     Surface& surface;
+    bool showFps;
     FrameTimer& timer;
     Sight sight;
     bool shownOnce = false;
@@ -89,7 +95,7 @@ class XConnection {
 
 }  // namespace
 
-void runX11Loop(Display* display, Surface& surface, float intervalMs) {
-    XConnection connection(display, surface, theTimer);
+void runX11Loop(Display* display, Surface& surface, bool showFps, float intervalMs) {
+    XConnection connection(display, surface, showFps, theTimer);
     runFrameLoop(connection, theTimer, intervalMs);
 }

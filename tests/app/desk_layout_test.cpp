@@ -13,6 +13,7 @@
 #include "app/window_proc.h"
 #include "host_fixture.h"
 #include "recording_gl.h"
+#include "render/scene_state.h"
 #include "render/screen_layout.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::vector<Texts> framesDrawn() {
 }
 
 // The look's scale a sprite draw was made at: its first glow's width in the
-// view's pixels over the 26 it spans at 768 lines.
+// view's pixels over the 26 it spans at k = 1.
 double scaleDrawn(const glrec::Draw& draw, int viewWidth) {
     const double across = draw.vertices.at(5).position[0] - draw.vertices.at(4).position[0];
     return across * viewWidth / 2.0 / 26.0;
@@ -93,6 +94,9 @@ const RECT primary{0, 0, 800, 600};
 const RECT largerLeft{-1024, 0, 0, 768};
 const RECT above{0, -600, 800, 0};
 const RECT staggered{800, -100, 1440, 380};
+// A 16:9 primary and, right of it, a portrait monitor half as wide.
+const RECT widePrimary{0, 0, 1600, 900};
+const RECT portraitRight{1600, -350, 2400, 1250};
 
 class DeskLayoutTest : public HostTest {
   protected:
@@ -111,6 +115,7 @@ TEST_F(DeskLayoutTest, WindowAndViewsForEachLayout) {
     const View leftViews[] = {{1024, 168, 800, 600}, {0, 0, 1024, 768}};
     const View aboveViews[] = {{0, 0, 800, 600}, {0, 600, 800, 600}};
     const View staggeredViews[] = {{0, 0, 800, 600}, {800, 220, 640, 480}};
+    const View portraitViews[] = {{0, 350, 1600, 900}, {1600, 0, 800, 1600}};
     const struct {
         const char* name;
         std::vector<RECT> monitors;
@@ -139,6 +144,12 @@ TEST_F(DeskLayoutTest, WindowAndViewsForEachLayout) {
          SW_SHOW,
          staggeredViews,
          2},
+        {"a portrait one right of a wide primary",
+         {widePrimary, portraitRight},
+         RECT{0, -350, 2400, 1250},
+         SW_SHOW,
+         portraitViews,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,13 +169,13 @@ TEST_F(DeskLayoutTest, WindowAndViewsForEachLayout) {
         const std::vector<Texts> frames = framesDrawn();
         ASSERT_EQ(frames.size(), 3u);
         for (const Texts& frame : frames) EXPECT_EQ(frame, frameCalls(c.views, c.viewCount));
-        // Each view's sprites at its own scale, its height over 768 lines.
+        // Each view's sprites at its own scale, its width over 1024.
         const std::size_t perFrame = c.viewCount == 0 ? 1 : c.viewCount;
         ASSERT_EQ(glrec::draws().size(), 3 * perFrame);
         for (std::size_t i = 0; i < glrec::draws().size(); ++i) {
             const View whole = {0, 0, int(screenWidth), int(screenHeight)};
             const View& v = c.viewCount == 0 ? whole : c.views[i % perFrame];
-            EXPECT_NEAR(scaleDrawn(glrec::draws()[i], v.width), v.height / 768.0, 1e-5)
+            EXPECT_NEAR(scaleDrawn(glrec::draws()[i], v.width), v.width / 1024.0, 1e-5)
                 << "view " << i % perFrame << " (" << v.width << "x" << v.height << ")";
         }
         // Nothing moved: the layout held.
@@ -232,7 +243,7 @@ TEST_F(DeskLayoutTest, AChangeWhileRunningMovesTheWindow) {
                             twoViews[1], single,      single};
     ASSERT_EQ(glrec::draws().size(), std::size(drawnIn));
     for (std::size_t i = 0; i < std::size(drawnIn); ++i) {
-        EXPECT_NEAR(scaleDrawn(glrec::draws()[i], drawnIn[i].width), drawnIn[i].height / 768.0,
+        EXPECT_NEAR(scaleDrawn(glrec::draws()[i], drawnIn[i].width), drawnIn[i].width / 1024.0,
                     1e-5)
             << "draw " << i;
     }

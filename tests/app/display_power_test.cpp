@@ -17,6 +17,7 @@
 #include "app/window_proc.h"
 #include "host_fixture.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 namespace {
 

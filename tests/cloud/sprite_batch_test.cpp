@@ -19,11 +19,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A 200x100 viewport at (40, 30) (or as high as asked), far plane 300, the
+// A 200x100 viewport at (40, 30) (or of the size asked), far plane 300, the
 // eye 100 back from the disc, and the scene's fog law.
-void simpleView(int height = 100) {
+void simpleView(int width = 200, int height = 100) {
     glrec::reset();
-    recordedView(40, 30, 200, height, 300.0, 100.0f);
+    recordedView(40, 30, width, height, 300.0, 100.0f);
     glEnable(GL_FOG);
     glFogf(GL_FOG_START, 130.0f);
     glFogf(GL_FOG_END, 230.0f);
@@ -118,12 +118,12 @@ struct Corner {
 };
 
 // Corners counter-clockwise from bottom left, at (x, y) in device
-// coordinates, for a quad `reach` pixels out in a viewport 200 wide and
+// coordinates, for a quad `reach` pixels out in a viewport `width` wide and
 // `height` high, and its atlas coordinates `texelsAcross` texels either side
 // of the centre.
-std::vector<Corner> quad(double x, double y, double reach, int height, double centreS,
+std::vector<Corner> quad(double x, double y, double reach, int width, int height, double centreS,
                          double texelsAcross) {
-    const double dx = reach * 2.0 / 200.0;
+    const double dx = reach * 2.0 / width;
     const double dy = reach * 2.0 / height;
     const double ds = texelsAcross / spriteAtlas::width;
     const double dt = texelsAcross / spriteAtlas::height;
@@ -148,21 +148,25 @@ TEST_F(SpriteDraw, CornersColoursAndAtlasCoordinatesInIndexOrder) {
         {Vector3(105, 0, 0), green},      // centre 5 px off the right edge: still drawn
     });
     cloud.particles[2].lifeState = Gone;
-    // The look's scale is the viewport's height over 768. At 100 lines the glow
-    // is drawn at k, the core (1 px at 768) one pixel across with alpha k^2; at
-    // 1536 both are twice their 768-line size.
+    // The look's scale is the viewport's width over 1024, whatever its height.
+    // 200 wide, the glow is drawn at k, the core (1 px at k = 1) one pixel
+    // across with alpha k^2, on 100 lines as on 1536; 2048 wide both are twice
+    // their size at k = 1.
+    const double narrow = 200.0 / 1024.0;
     const struct {
+        int width;
         int height;
         double glowScale;
         double coreScale;
         double coreAlpha;
     } views[] = {
-        {100, 100.0 / 768.0, 1.0, (100.0 / 768.0) * (100.0 / 768.0)},
-        {1536, 2.0, 2.0, 1.0},
+        {200, 100, narrow, 1.0, narrow * narrow},
+        {200, 1536, narrow, 1.0, narrow * narrow},
+        {2048, 1536, 2.0, 2.0, 1.0},
     };
     for (const auto& view : views) {
-        SCOPED_TRACE(::testing::Message() << view.height << " lines");
-        simpleView(view.height);
+        SCOPED_TRACE(::testing::Message() << view.width << "x" << view.height);
+        simpleView(view.width, view.height);
         cloud.draw();
         ASSERT_EQ(glrec::draws().size(), 1u);
         const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
@@ -185,10 +189,10 @@ TEST_F(SpriteDraw, CornersColoursAndAtlasCoordinatesInIndexOrder) {
         for (int i = 0; i < 4; ++i) {
             const Sprite& p = sprites[i];
             // The core's square of texels is 127 across from column 128, the glow's 105 from 0.
-            std::vector<Corner> corners =
-                quad(p.x, p.y, view.coreScale, view.height, (128 + 63 + 0.5) / 256.0, 63.0);
+            std::vector<Corner> corners = quad(p.x, p.y, view.coreScale, view.width, view.height,
+                                               (128 + 63 + 0.5) / 256.0, 63.0);
             const std::vector<Corner> glow =
-                quad(p.x, p.y, 13.0 * view.glowScale, view.height, 52.5 / 256.0, 52.0);
+                quad(p.x, p.y, 13.0 * view.glowScale, view.width, view.height, 52.5 / 256.0, 52.0);
             corners.insert(corners.end(), glow.begin(), glow.end());
             for (int k = 0; k < 8; ++k) {
                 SCOPED_TRACE(::testing::Message() << "sprite " << i << (k < 4 ? " core" : " glow")
@@ -245,21 +249,22 @@ TEST_F(SpriteDraw, NearAndFarPlanesCullByTheCentreAsGLCullsAPoint) {
 TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
     place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
     cloud.sprites.setAtlas(7);
-    simpleView(768);
+    simpleView(200, 768);
     const SpriteView view = SpriteBatch::readView();
+    EXPECT_EQ(view.viewport[2], 200);
     EXPECT_EQ(view.viewport[3], 768);
     EXPECT_EQ(glrec::calls().size(), 6u) << "viewport, matrices, fog and its law";
     glrec::clear();
-    SpriteView taller = view;
-    taller.viewport[3] = 1536;
-    ASSERT_EQ(cloud.sprites.build(cloud.particles, cloud.particleCount, taller), 16);
+    SpriteView wider = view;
+    wider.viewport[2] = 2048;
+    ASSERT_EQ(cloud.sprites.build(cloud.particles, cloud.particleCount, wider), 16);
     EXPECT_TRUE(glrec::calls().empty());
     cloud.sprites.submit(16, view);
     ASSERT_EQ(glrec::draws().size(), 1u);
     const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
     ASSERT_EQ(got.size(), 16u);
-    // The glow 2 x 13 x 2 px wide at 1536 lines: 52 of the view's 200 columns.
-    EXPECT_NEAR((got[5].position[0] - got[4].position[0]) * 200.0 / 2.0, 52.0, 1e-4);
+    // The glow 2 x 13 x 2 px wide at 2048 columns.
+    EXPECT_NEAR((got[5].position[0] - got[4].position[0]) * 2048.0 / 2.0, 52.0, 1e-4);
     EXPECT_TRUE(glrec::enabled(GL_FOG));
     EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
 }
@@ -299,27 +304,29 @@ std::uint64_t hashDraws() {
     return h;
 }
 
-// At 768 lines the look is the one it was written for: the arrays are, to the
-// bit, those drawn before the sprites scaled with the view (hashes taken from
-// that build, 8a8bf35, of these same clouds and views).
-TEST(SpriteScale, At768LinesEveryVertexIsAsBeforeTheScale) {
+// 1024 wide (k = 1) the look is the one it was written for: the arrays are,
+// to the bit, those drawn before the sprites scaled with the view, at every
+// height (hashes taken from that build, 8a8bf35, of these same clouds and
+// views).
+TEST(SpriteScale, At1024ColumnsEveryVertexIsAsBeforeTheScale) {
     const struct {
-        int x, y, width;
+        int x, y, width, height;
         std::uint32_t seed;
         std::uint64_t hash;
     } cases[] = {
-        {0, 0, 1024, 7, 0x70d221a19a68f7a1ull},
-        {40, 30, 1366, 11, 0xb2ff2b5d7e8e567dull},
-        {1024, 0, 640, 23, 0x207a04fe61b2cd61ull},
+        {0, 0, 1024, 768, 7, 0x70d221a19a68f7a1ull},
+        {40, 30, 1024, 576, 11, 0xe1d3e7287748b535ull},
+        {1024, 0, 1024, 1536, 23, 0x32274e6f26e1f595ull},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << "x768 at " << c.x << "," << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << " at " << c.x << "," << c.y);
         ParticleCloud cloud;
         randomSeed(c.seed);
         cloud.generate(50.0f, 0.005f, 0.005f, 2000);
         for (int i = 0; i < 100; ++i) cloud.advance(22.2f);
         glrec::reset();
-        recordedView(c.x, c.y, c.width, 768, 300.0, 60.0f);
+        recordedView(c.x, c.y, c.width, c.height, 300.0, 60.0f);
         glEnable(GL_FOG);
         glFogf(GL_FOG_START, 30.0f);
         glFogf(GL_FOG_END, 90.0f);

@@ -1,21 +1,22 @@
-// The look's scale: k from the view's height, and how a sprite is drawn at k.
+// The look's scale: k from the view's width, and how a sprite is drawn at k.
 #include <gtest/gtest.h>
 
 #include "cloud/sprite_look.h"
 
 namespace {
 
-TEST(SpriteScale, KIsTheViewsHeightOver768) {
-    EXPECT_EQ(viewScale(768), 1.0f);
-    EXPECT_EQ(viewScale(384), 0.5f);
-    EXPECT_EQ(viewScale(1536), 2.0f);
-    EXPECT_FLOAT_EQ(viewScale(2160), 2.8125f);
-    EXPECT_FLOAT_EQ(viewScale(112), 0.1458333f);
+TEST(SpriteScale, KIsTheViewsWidthOver1024) {
+    EXPECT_EQ(viewScale(1024), 1.0f);
+    EXPECT_EQ(viewScale(512), 0.5f);
+    EXPECT_EQ(viewScale(2048), 2.0f);
+    EXPECT_EQ(viewScale(3840), 3.75f);
+    EXPECT_EQ(viewScale(1280), 1.25f);
+    EXPECT_FLOAT_EQ(viewScale(152), 0.1484375f);
 }
 
 // A sprite keeps its size times k down to one pixel across; below that it is
 // drawn one pixel across and its light, alpha times area, is still k^2 times
-// that at 768 lines.
+// that at k = 1.
 TEST(SpriteScale, ASpriteIsDrawnNoSmallerThanAPixelAndKeepsItsLight) {
     const struct {
         float size;
@@ -36,9 +37,9 @@ TEST(SpriteScale, ASpriteIsDrawnNoSmallerThanAPixelAndKeepsItsLight) {
         EXPECT_GE(s.scale * c.size, 1.0f - 1e-6f) << "under a pixel across";
         EXPECT_NEAR(s.alpha * s.scale * s.scale, c.k * c.k, 1e-6f) << "light";
     }
-    // At 768 lines nothing changes, to the bit.
-    EXPECT_EQ(scaleSprite(25.0f, viewScale(768)).scale, 1.0f);
-    EXPECT_EQ(scaleSprite(1.0f, viewScale(768)).alpha, 1.0f);
+    // 1024 wide nothing changes, to the bit.
+    EXPECT_EQ(scaleSprite(25.0f, viewScale(1024)).scale, 1.0f);
+    EXPECT_EQ(scaleSprite(1.0f, viewScale(1024)).alpha, 1.0f);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // The look the sprites are meant to have, composed independently of GL in
 // double precision: every live particle in index order adds its white core
 // (size 1, alpha 1) and then its glow (size 25, alpha 0.09) at the point the
-// camera projects it to. In a frame of h lines the look is that of 768 lines
-// scaled by k = h / 768: a sprite of size S and alpha a covers a pixel whose
-// centre is d from that point by a * clamp(S/2 + 0.5 - d/k, 0, 1), except that
-// one which would be under a pixel across (S k < 1) is drawn at the scale that
-// makes it one pixel across, with a times the square of k over that scale, so
-// its light (alpha times area) is what it would have been; fog scales its colour by
+// camera projects it to. In a frame w pixels wide the look is that of a
+// 1024x768 frame scaled by k = w / 1024 (the camera's field of view is fixed
+// across, so the disc's size follows the width): a sprite of size S and alpha
+// a covers a pixel whose centre is d from that point by
+// a * clamp(S/2 + 0.5 - d/k, 0, 1), except that one which would be under a
+// pixel across (S k < 1) is drawn at the scale that makes it one pixel across,
+// with a times the square of k over that scale, so its light (alpha times
+// area) is what it would have been; fog scales its colour by
 // (230 - depth) / 100 within 0..1; a centre nearer than the near plane (0.7)
 // or beyond the far plane (250) draws nothing. Blending is source alpha over
 // one minus source alpha onto a black frame.
@@ -34,9 +36,9 @@ inline double coverage(double size, double d) {
     return std::min(1.0, std::max(0.0, size / 2.0 + 0.5 - d));
 }
 
-// The scale of a frame `height` lines high.
-inline double scaleOf(int height) {
-    return height / 768.0;
+// The scale of a frame `width` pixels wide.
+inline double scaleOf(int width) {
+    return width / 1024.0;
 }
 
 inline void addSprite(Frame& frame, double cx, double cy, double size, double alpha,
@@ -63,7 +65,7 @@ inline void addSprite(Frame& frame, double cx, double cy, double size, double al
 inline Frame compose(const ParticleCloud& cloud, Vector3 angles, double distance, int width,
                      int height, bool withCores = true) {
     Frame frame{width, height, std::vector<double>(static_cast<std::size_t>(width) * height * 3)};
-    const double k = scaleOf(height);
+    const double k = scaleOf(width);
     for (int i = 0; i < cloud.particleCount; ++i) {
         const Particle& p = cloud.particles[i];
         if (p.lifeState == Gone) continue;

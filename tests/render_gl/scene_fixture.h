@@ -1,18 +1,27 @@
 #pragma once
 // A real GL context on OSMesa with the scene set up in it, and exact control
 // of the particles drawn.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "cloud/particle_cloud.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/float_offscreen.h"
 #include "tests/render_gl/pixel_frame.h"
 
 namespace pixels {
+
+// A frame as renderFrame draws it, finished, with nothing to present it to.
+inline void drawFinishedFrame() {
+    drawScene();
+    glFinish();
+}
 
 struct Placed {
     Orbit orbit;
@@ -79,6 +88,18 @@ class ScenePixels : public ::testing::Test {
     }
     Projected where(Orbit orbit) const {
         return project(orbit, viewAngles, viewDistance, width, height);
+    }
+    // In the face-on view (angles 0), the orbit whose point lands `right`
+    // pixels right of and `down` pixels below the centre of the pixel at
+    // (width / 2, height / 2), `depth` in front of the eye.
+    Orbit onPixel(double right, double down = 0.0, double depth = 100.0) const {
+        const double pixelsPerUnit =
+            0.7 / std::sin(3.14159265358979323846 / 4.0) / depth * width / 2.0;
+        const double x = (0.5 + right) / pixelsPerUnit;
+        const double z = viewDistance - depth;
+        return {static_cast<float>(std::hypot(x, z)),
+                static_cast<float>(std::atan2(-z, x) * 180.0 / 3.14159265358979323846),
+                static_cast<float>(-(0.5 + down) / pixelsPerUnit)};
     }
 };
 

@@ -12,6 +12,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/pixel_frame.h"
 #include "tests/render_gl/reference_compositor.h"
 #include "tests/render_gl/scene_fixture.h"
@@ -25,27 +26,24 @@ using pixels::Projected;
 using pixels::Rgb;
 using pixels::ScenePixels;
 
-// Frames of the look's own height (768 lines, k = 1), for the tests of a
-// sprite's size in pixels. Their middle falls between two rows: a particle
-// `centred` at a distance lands half a pixel lower, on the centre of row 384.
+// Frames of the look's own width (1024, k = 1), 768 lines, for the tests of a
+// sprite's size in pixels. Their middle falls between pixels: a particle
+// `onPixel` lands on the centre of pixel (512, 384).
+constexpr int side = 1024;
 constexpr int lines = 768;
+constexpr int column = 512;
 constexpr int row = 384;
-float centred(double distance, int width) {
-    const double pixelsPerUnit =
-        0.7 / std::sin(3.14159265358979323846 / 4.0) / distance * width / 2.0;
-    return static_cast<float>(-0.5 / pixelsPerUnit);
-}
 
 TEST_F(ScenePixels, AnEmptyCloudClearsTheFrameToBlack) {
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
-    renderFrame();
+    pixels::drawFinishedFrame();
     int litBefore = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) litBefore += lit(x, y) ? 1 : 0;
     ASSERT_GT(litBefore, 100) << "the generated disc should light the first frame";
 
     theCloud.particleCount = 0;
-    renderFrame();
+    pixels::drawFinishedFrame();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) ASSERT_FALSE(lit(x, y)) << "pixel " << x << "," << y;
 }
@@ -72,13 +70,13 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
     };
     for (const ViewCase& view : views) {
         SCOPED_TRACE(view.name);
-        ASSERT_NO_FATAL_FAILURE(start(1229, lines));
+        ASSERT_NO_FATAL_FAILURE(start(side, 640));
         std::vector<Placed> particles;
         for (const Orbit& o : orbits) particles.push_back({o, Colour()});
         place(particles);
         viewAngles = view.angles;
         viewDistance = view.distance;
-        renderFrame();
+        pixels::drawFinishedFrame();
         const reference::Frame glows =
             reference::compose(theCloud, viewAngles, viewDistance, width, height, false);
 
@@ -123,13 +121,13 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
 // each particle's faint glow goes over its own white core, and a later particle
 // over an earlier one.
 TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
-    // Odd sizes put the centre on a pixel centre: no rounding at the point's edges.
-    ASSERT_NO_FATAL_FAILURE(start(201, lines));
+    // On a pixel centre: no rounding at the point's edges.
+    ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-    const Orbit centre = {0.0f, 0.0f, centred(100.0, 201)};
+    const Orbit centre = onPixel(0.0);
     place({{centre, Colour(1.0f, 0.0f, 0.0f, 1.0f)}, {centre, Colour(0.0f, 0.0f, 1.0f, 1.0f)}});
-    renderFrame();
-    const int cx = 100;
+    pixels::drawFinishedFrame();
+    const int cx = column;
     const int cy = row;
 
     // Blend arithmetic: dst = 0.09 * src + 0.91 * dst, from black.
@@ -161,12 +159,12 @@ TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
 }
 
 TEST_F(ScenePixels, GlowIsARoundPointOfTheParticlesColour) {
-    ASSERT_NO_FATAL_FAILURE(start(201, lines));
+    ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     const Colour green(0.0f, 0.8f, 0.5f, 1.0f);
-    place({{{0.0f, 0.0f, centred(100.0, 201)}, green}});
-    renderFrame();
-    const int cx = 100;
+    place({{onPixel(0.0), green}});
+    pixels::drawFinishedFrame();
+    const int cx = column;
     const int cy = row;
 
     int across = 0;
@@ -206,14 +204,14 @@ TEST_F(ScenePixels, FogDimsParticlesLinearlyBetweenDepths130And230) {
                              {205.0f, 0.25}, {225.0f, 0.05}, {240.0f, 0.0}};
     for (const FogCase& fog : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << fog.depth);
-        ASSERT_NO_FATAL_FAILURE(start(201, lines));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = fog.depth;
-        place({{{0.0f, 0.0f, centred(fog.depth, 201)}, Colour()}});
-        renderFrame();
+        place({{onPixel(0.0, 0.0, fog.depth), Colour()}});
+        pixels::drawFinishedFrame();
         // A white particle: the core is the fogged white, the glow 0.09 of it.
-        const Rgb core = at(100, row);
-        const Rgb glow = at(106, row);
+        const Rgb core = at(column, row);
+        const Rgb glow = at(column + 6, row);
         EXPECT_NEAR(core.r, 255.0 * fog.factor, 2.0);
         EXPECT_EQ(core.g, core.r);
         EXPECT_NEAR(glow.g, 0.09 * 255.0 * fog.factor, 1.5);
@@ -229,14 +227,12 @@ TEST_F(ScenePixels, NothingBeyondDepth250IsDrawn) {
     } cases[] = {{235.0f, true}, {248.0f, true}, {252.0f, false}, {300.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << c.depth);
-        ASSERT_NO_FATAL_FAILURE(start(201, lines));
+        ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = 100.0f;
-        // Angle 90 sends the radius straight away from the eye.
-        place({{{0.0f, 0.0f, centred(100.0, 201)}, Colour()},
-               {{c.depth - 100.0f, 90.0f, centred(c.depth, 201)}, Colour()}});
-        renderFrame();
-        const Rgb centre = at(100, row);
+        place({{onPixel(0.0), Colour()}, {onPixel(0.0, 0.0, c.depth), Colour()}});
+        pixels::drawFinishedFrame();
+        const Rgb centre = at(column, row);
         if (c.drawn) {
             EXPECT_LT(centre.r, 64);
         } else {
@@ -253,12 +249,12 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
     randomSeed(7);
     ASSERT_NO_FATAL_FAILURE(start(360, 300));
     ASSERT_GT(theCloud.particleCount, 1900);
-    renderFrame();
+    pixels::drawFinishedFrame();
 
     // A glow lights the pixels whose centres lie within 13 k of its point, k
-    // the look's scale (300 / 768 here); the last tenth of its rim is too
+    // the look's scale (360 / 1024 here); the last tenth of its rim is too
     // faint to count.
-    const double radius = 12.9 * height / 768.0;
+    const double radius = 12.9 * width / 1024.0;
     std::vector<char> expected(static_cast<std::size_t>(width) * height, 0);
     for (int i = 0; i < theCloud.particleCount; ++i) {
         const Particle& p = theCloud.particles[i];
@@ -305,9 +301,9 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
 TEST_F(ScenePixels, RepeatedFramesAreIdentical) {
     randomSeed(11);
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
-    renderFrame();
+    pixels::drawFinishedFrame();
     const std::vector<unsigned char> first = gl->rgbTopDown();
-    for (int i = 0; i < 40; ++i) renderFrame();
+    for (int i = 0; i < 40; ++i) pixels::drawFinishedFrame();
     EXPECT_TRUE(gl->rgbTopDown() == first);
 }
 

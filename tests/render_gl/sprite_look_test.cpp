@@ -12,6 +12,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/reference_compositor.h"
 #include "tests/render_gl/scene_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(SpriteLook, WholeFramesMatchTheReference) {
             for (float t = 0.0f; t < c.timeMs; t += frameInterval) theCloud.advance(frameInterval);
             viewAngles = c.angles;
             viewDistance = c.distance;
-            renderFrame();
+            pixels::drawFinishedFrame();
             const Match m = compare();
             EXPECT_LE(m.beyond2, m.pixels / 1000) << "pixels beyond 2 levels";
             EXPECT_LE(m.worst, 8.0) << "at " << m.worstX << "," << m.worstY;
@@ -104,31 +105,24 @@ TEST_F(SpriteLook, WholeFramesMatchTheReference) {
     }
 }
 
-// The single sprites below are drawn in frames 201 wide and 768 lines high,
-// the look's own scale, so they keep its sizes in pixels. The width is odd, so
-// the face-on view puts the centre on a pixel centre across; lifted by
-// `centred`, a particle's centre also lands on the centre of row 384.
-constexpr int side = 201;
-constexpr int centre = 100;
+// The single sprites below are drawn in frames 1024 wide and 768 lines high,
+// the look's own scale, so they keep its sizes in pixels. A particle placed
+// `onPixel` lands on the centre of pixel (512, 384) or that many pixels off it.
+constexpr int side = 1024;
+constexpr int centre = 512;
 constexpr int lines = 768;
 constexpr int row = 384;
 // Window pixels per unit of orbit radius across the face-on view at a distance
-// (100 unless told): the same both ways, pixels being square.
-double pixelsPer(double distance, int width = side) {
-    return 0.7 / std::sin(3.14159265358979323846 / 4.0) / distance * width / 2.0;
-}
-const double pixelsPerUnit = pixelsPer(100.0);
-// The elevation that puts a particle's centre half a pixel below the middle
-// of an even number of lines, on a pixel centre.
-float centred(double distance = 100.0, int width = side) {
-    return static_cast<float>(-0.5 / pixelsPer(distance, width));
+// of 100: the same both ways, pixels being square.
+double pixelsPer(int width) {
+    return 0.7 / std::sin(3.14159265358979323846 / 4.0) / 100.0 * width / 2.0;
 }
 
 TEST_F(SpriteLook, AGlowIsFlatInside12PixelsAndFadesOverItsOuterPixel) {
     ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-    place({{{0.0f, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-    renderFrame();
+    place({{onPixel(0.0), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+    pixels::drawFinishedFrame();
     const double flat = 0.09 * 255.0;
     for (int y = 0; y < lines; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -165,9 +159,8 @@ TEST_F(SpriteLook, ACoreIsAConeOnePixelInRadius) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-        const float radius = static_cast<float>(c.offset / pixelsPerUnit);
-        place({{{radius, 0.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        place({{onPixel(c.offset), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(centre - 1, row).g, c.left, 2.0);
         EXPECT_NEAR(at(centre, row).g, c.middle, 2.0);
         EXPECT_NEAR(at(centre + 1, row).g, c.right, 2.0);
@@ -188,9 +181,8 @@ TEST_F(SpriteLook, AGlowAtTheScreensEdgeShowsWhatReachesOntoIt) {
         SCOPED_TRACE(::testing::Message() << c.beyond << " px beyond the edge");
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-        const float radius = static_cast<float>((side / 2.0 + c.beyond) / pixelsPerUnit);
-        place({{{radius, 180.0f, centred()}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        place({{onPixel(-(centre + 0.5 + c.beyond)), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(c.lastFull, row).r, 0.09 * 255.0, 1.0);
         EXPECT_NEAR(at(c.halfColumn, row).r, 0.045 * 255.0, 1.5);
         EXPECT_EQ(at(c.halfColumn + 1, row).r, 0);
@@ -202,15 +194,14 @@ TEST_F(SpriteLook, AGlowAtTheScreensEdgeShowsWhatReachesOntoIt) {
 TEST_F(SpriteLook, OverlappingParticlesBlendInIndexOrder) {
     const Colour red(1.0f, 0.0f, 0.0f, 1.0f);
     const Colour blue(0.0f, 0.0f, 1.0f, 1.0f);
-    const float apart = static_cast<float>(4.0 / pixelsPerUnit);
     for (bool redFirst : {true, false}) {
         SCOPED_TRACE(redFirst ? "red first" : "blue first");
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-        const Placed left = {{apart, 180.0f, centred()}, redFirst ? red : blue};
-        const Placed right = {{apart, 0.0f, centred()}, redFirst ? blue : red};
+        const Placed left = {onPixel(-4.0), redFirst ? red : blue};
+        const Placed right = {onPixel(4.0), redFirst ? blue : red};
         place({left, right});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // Between them both glows cover the pixel: the later one at 0.09 over the earlier.
         const Rgb mid = at(centre, row + 3);
         const double top = 0.09 * 255.0;
@@ -233,8 +224,8 @@ TEST_F(SpriteLook, FogScalesCoreAndGlowByTheLinearLaw) {
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = c.depth;
-        place({{{0.0f, 0.0f, centred(c.depth)}, Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
-        renderFrame();
+        place({{onPixel(0.0, 0.0, c.depth), Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
+        pixels::drawFinishedFrame();
         // Core: fogged white under the fogged glow.
         const Rgb core = at(centre, row);
         EXPECT_NEAR(core.r, 0.91 * 255.0 * c.factor, 2.0);
@@ -247,45 +238,45 @@ TEST_F(SpriteLook, FogScalesCoreAndGlowByTheLinearLaw) {
     }
 }
 
-// A lone red particle at k = 0.5, 1, 1.5 and 2.8 (2151 lines), face-on in a
-// frame 121 wide. Green shows its white core alone (0.91 of it, under the
-// glow), red less green its glow. Every pixel is the definition's (the
+// A lone red particle at k = 0.5, 1, 1.5 and 2.8 (2867 columns), face-on in a
+// frame 121 lines high. Green shows its white core alone (0.91 of it, under
+// the glow), red less green its glow. Every pixel is the definition's (the
 // reference); over 4x4 places of the centre within a pixel, the glow's rim,
 // where it falls from 0.9 to 0.1 of its flat level, reaches from 12.1 k to
 // 12.9 k from the centre, and the light of each, on average, is alpha times
-// k^2 times its area at 768 lines.
+// k^2 times its area at k = 1.
 TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
-    constexpr int narrow = 121;
+    constexpr int low = 121;
     const double pi = 3.14159265358979323846;
     // Flat inside 12, falling linearly to 0 at 13; a cone of radius 1.
     const double glowArea = pi * 144.0 + 2.0 * pi * (13.0 * 25.0 / 2.0 - (2197.0 - 1728.0) / 3.0);
     const double coreArea = pi / 3.0;
-    for (int h : {384, 768, 1152, 2151}) {
-        const double k = h / 768.0;
-        SCOPED_TRACE(::testing::Message() << h << " lines, k " << k);
+    for (int w : {512, 1024, 1536, 2867}) {
+        const double k = w / 1024.0;
+        SCOPED_TRACE(::testing::Message() << w << " columns, k " << k);
         double glowLight = 0.0;
         double coreLight = 0.0;
         double rimFrom = 1e9;
         double rimTo = 0.0;
         constexpr int steps = 4;
         for (int i = 0; i < steps * steps; ++i) {
-            ASSERT_NO_FATAL_FAILURE(start(narrow, h));
+            ASSERT_NO_FATAL_FAILURE(start(w, low));
             viewAngles = Vector3(0.0f, 0.0f, 0.0f);
-            const double perPixel = 1.0 / pixelsPer(100.0, narrow);
+            const double perPixel = 1.0 / pixelsPer(w);
             const float right = static_cast<float>((i % steps) * perPixel / steps);
             const float down = static_cast<float>(-(i / steps) * perPixel / steps);
             place({{{right, 0.0f, down}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-            renderFrame();
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < narrow; ++x) {
+            pixels::drawFinishedFrame();
+            for (int y = 0; y < low; ++y) {
+                for (int x = 0; x < w; ++x) {
                     glowLight += level(x, y, 0) - level(x, y, 1);
                     coreLight += level(x, y, 1) / 0.91;
                 }
             }
             if (i == 0) expectMatchWithin(2);
             const pixels::Projected c = where({right, 0.0f, down});
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < narrow; ++x) {
+            for (int y = 0; y < low; ++y) {
+                for (int x = 0; x < w; ++x) {
                     const double share = (level(x, y, 0) - level(x, y, 1)) / (0.09 * 255.0);
                     if (share < 0.1 || share > 0.9) continue;
                     const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
@@ -294,7 +285,7 @@ TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
                 }
             }
         }
-        // A texel is a quarter of a 768-line pixel: filtering may move the
+        // A texel is a quarter of a pixel at k = 1: filtering may move the
         // rim by half of one, k / 8; 8-bit levels by a twentieth of it.
         EXPECT_NEAR(rimFrom, 12.1 * k, k / 8 + 0.05) << "rim's inner edge";
         EXPECT_NEAR(rimTo, 12.9 * k, k / 8 + 0.05) << "rim's outer edge";
@@ -306,10 +297,76 @@ TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
     }
 }
 
+// A frame's levels, box-filtered down by n; x from the left, y from the top.
+struct Reduced {
+    int width;
+    int height;
+    std::vector<double> levels;
+    double at(int x, int y, int channel) const {
+        return levels[(static_cast<std::size_t>(y) * width + x) * 3 + channel];
+    }
+};
+
+// How alike two pictures of one width are over `rows` rows, from row `fromA`
+// of `a` and `fromB` of `b`: b's brightness over a's, and their mean absolute
+// difference in levels.
+struct Likeness {
+    double ratio;
+    double meanDiff;
+    double meanLevel;
+};
+Likeness likeness(const Reduced& a, int fromA, const Reduced& b, int fromB, int rows) {
+    double sumA = 0.0;
+    double sumB = 0.0;
+    double absDiff = 0.0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            for (int ch = 0; ch < 3; ++ch) {
+                const double own = a.at(x, fromA + y, ch);
+                const double other = b.at(x, fromB + y, ch);
+                sumA += own;
+                sumB += other;
+                absDiff += std::fabs(other - own);
+            }
+        }
+    }
+    const double values = 3.0 * a.width * rows;
+    return {sumB / sumA, absDiff / values, sumA / values};
+}
+
+class SameDisc : public SpriteLook {
+  protected:
+    // Seed 7's disc after 30 s at the start view, w x h on a float colour
+    // buffer, reduced by n.
+    Reduced frame(int w, int h, int n) {
+        randomSeed(7);
+        start(w, h, true);
+        for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
+        pixels::drawFinishedFrame();
+        Reduced r{w / n, h / n, std::vector<double>(static_cast<std::size_t>(w / n) * (h / n) * 3)};
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    double sum = 0.0;
+                    for (int dy = 0; dy < n; ++dy)
+                        for (int dx = 0; dx < n; ++dx) sum += level(x * n + dx, y * n + dy, ch);
+                    r.levels[(static_cast<std::size_t>(y) * r.width + x) * 3 + ch] = sum / (n * n);
+                }
+            }
+        }
+        return r;
+    }
+    static void expectSame(const Likeness& m) {
+        EXPECT_GE(m.ratio, 0.98);
+        EXPECT_LE(m.ratio, 1.02);
+        EXPECT_LE(m.meanDiff, 1.0);
+    }
+};
+
 // The scale's promise: the same disc at N times the size, box-filtered down by
 // N, is the frame at the smaller size, in brightness within 2 % and on
-// average within a level, above and below 768 lines (float colour buffers).
-TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
+// average within a level, above and below k = 1 (float colour buffers).
+TEST_F(SameDisc, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
     const struct {
         int width;
         int height;
@@ -318,46 +375,46 @@ TEST_F(SpriteLook, AFrameNTimesAsLargeReducedByNIsTheSamePicture) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.width << "x" << c.height << " against " << c.n << " times that, reduced");
-        const auto frameAt = [&](int w, int h) {
-            randomSeed(7);
-            start(w, h, true);
-            for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
-            renderFrame();
-        };
-        ASSERT_NO_FATAL_FAILURE(frameAt(c.width, c.height));
-        std::vector<double> small(static_cast<std::size_t>(c.width) * c.height * 3);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x)
-                for (int ch = 0; ch < 3; ++ch)
-                    small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch] = level(x, y, ch);
-        ASSERT_NO_FATAL_FAILURE(frameAt(c.width * c.n, c.height * c.n));
-        double smallSum = 0.0;
-        double reducedSum = 0.0;
-        double absDiff = 0.0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                for (int ch = 0; ch < 3; ++ch) {
-                    double sum = 0.0;
-                    for (int dy = 0; dy < c.n; ++dy)
-                        for (int dx = 0; dx < c.n; ++dx)
-                            sum += level(x * c.n + dx, y * c.n + dy, ch);
-                    const double reduced = sum / (c.n * c.n);
-                    const double own = small[(static_cast<std::size_t>(y) * c.width + x) * 3 + ch];
-                    smallSum += own;
-                    reducedSum += reduced;
-                    absDiff += std::fabs(reduced - own);
-                }
-            }
-        }
-        const double ratio = reducedSum / smallSum;
-        const double meanDiff = absDiff / (3.0 * c.width * c.height);
+        Reduced small{0, 0, {}};
+        ASSERT_NO_FATAL_FAILURE(small = frame(c.width, c.height, 1));
+        Reduced large{0, 0, {}};
+        ASSERT_NO_FATAL_FAILURE(large = frame(c.width * c.n, c.height * c.n, c.n));
+        const Likeness m = likeness(small, 0, large, 0, c.height);
         std::printf(
             "scale invariance %dx%d, N = %d: brightness %.4f, mean |difference| %.3f levels "
             "(mean level %.2f)\n",
-            c.width, c.height, c.n, ratio, meanDiff, smallSum / (3.0 * c.width * c.height));
-        EXPECT_GE(ratio, 0.98);
-        EXPECT_LE(ratio, 1.02);
-        EXPECT_LE(meanDiff, 1.0);
+            c.width, c.height, c.n, m.ratio, m.meanDiff, m.meanLevel);
+        expectSame(m);
+    }
+}
+
+// Every shape of screen shows the 1024x768 picture: a frame N x 1024 wide
+// (N = 1, 2) reduced by N against the 4:3 frame where they overlap. The disc
+// spans the same share of every width, so a wide frame is the 4:3 frame's
+// centre rows, and the 4:3 frame the centre rows of a portrait one.
+TEST_F(SameDisc, EveryShapeOfScreenShowsThePictureOfTheWidth) {
+    Reduced fourThree{0, 0, {}};
+    ASSERT_NO_FATAL_FAILURE(fourThree = frame(1024, 768, 1));
+    const struct {
+        const char* name;
+        int height;  // at 1024 wide
+    } shapes[] = {{"16:9", 576}, {"16:10", 640}, {"21:9", 432}, {"2:3 portrait", 1536}};
+    for (const auto& shape : shapes) {
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", N = " << n);
+            Reduced reduced{0, 0, {}};
+            ASSERT_NO_FATAL_FAILURE(reduced = frame(1024 * n, shape.height * n, n));
+            const bool portrait = shape.height > 768;
+            const int rows = portrait ? 768 : shape.height;
+            const int margin = std::abs(768 - shape.height) / 2;
+            const Likeness m =
+                likeness(fourThree, portrait ? 0 : margin, reduced, portrait ? margin : 0, rows);
+            std::printf(
+                "shape %s, %dx%d reduced by %d against 1024x768: brightness %.4f, "
+                "mean |difference| %.3f levels (mean level %.2f)\n",
+                shape.name, 1024 * n, shape.height * n, n, m.ratio, m.meanDiff, m.meanLevel);
+            expectSame(m);
+        }
     }
 }
 

@@ -92,23 +92,23 @@ TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
     for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
 }
 
-// The sprites' reach, from the last frame's first glow: 13 px at 768 lines,
-// and k = the window's height / 768 times that in any other.
+// The sprites' reach, from the last frame's first glow: 13 px 1024 wide, and
+// k = the window's width / 1024 times that in any other.
 double glowReachDrawn(int width) {
     const glrec::Draw& draw = glrec::draws().back();
     return (draw.vertices.at(5).position[0] - draw.vertices.at(4).position[0]) * width / 4.0;
 }
 
-TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheHeight) {
+TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheWidth) {
     glrec::reset();
     initScene(640, 480);
     DrawnWindow drawn{ours, 640, 480, None, None};
     renderFrame();
-    EXPECT_NEAR(glowReachDrawn(640), 13.0 * 480 / 768, 1e-4);
+    EXPECT_NEAR(glowReachDrawn(640), 13.0 * 640 / 1024, 1e-4);
     const struct {
         int width;
         int height;
-    } sizes[] = {{640, 1536}, {1280, 768}, {300, 200}};
+    } sizes[] = {{640, 1536}, {1280, 768}, {1280, 540}, {300, 200}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
         const XEvent resized = configure(ours, size.width, size.height);
@@ -120,7 +120,7 @@ TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheHeight) {
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[3], size.height);
         renderFrame();
-        EXPECT_NEAR(glowReachDrawn(size.width), 13.0 * size.height / 768, 1e-4);
+        EXPECT_NEAR(glowReachDrawn(size.width), 13.0 * size.width / 1024, 1e-4);
     }
 }
 

@@ -8,60 +8,22 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
+#include "tests/host/call_fault.h"
 #include "x11/host.h"
 #include "x11/xcalls.h"
 
 namespace {
 
-struct Fault {
-    std::string name;
-    int nth = 0;
-    bool onwards = false;
-    bool hang = false;
-};
-
-Fault fault;
+CallFault fault;
 XCalls real;
 
-// True when this call of `name` is to fail (or never return). Only the
-// named function's calls are counted.
 bool failing(const char* name) {
-    static int count = 0;
-    if (fault.name != name) return false;
-    ++count;
-    const bool hit = fault.onwards ? count >= fault.nth : count == fault.nth;
-    if (hit && fault.hang) {
-        for (;;) pause();
-    }
-    return hit;
+    return failing(fault, name);
 }
 
 void loseConnection(Display* display) {
     shutdown(ConnectionNumber(display), SHUT_RDWR);
-}
-
-Fault parse(const char* text) {
-    Fault f;
-    if (text == nullptr) return f;
-    const std::string given = text;
-    const std::size_t colon = given.find(':');
-    if (colon == std::string::npos) return f;
-    f.name = given.substr(0, colon);
-    std::string rest = given.substr(colon + 1);
-    const std::size_t hang = rest.find(":hang");
-    if (hang != std::string::npos) {
-        f.hang = true;
-        rest = rest.substr(0, hang);
-    }
-    if (!rest.empty() && rest.back() == '+') {
-        f.onwards = true;
-        rest.pop_back();
-    }
-    f.nth = std::atoi(rest.c_str());
-    return f;
 }
 
 void armFault() {
@@ -114,7 +76,7 @@ void armFault() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fault = parse(std::getenv("ORBIVANE_X11_FAULT"));
+    fault = parseCallFault(std::getenv("ORBIVANE_X11_FAULT"));
     armFault();
     return runFromCommandLine(argc, argv);
 }

@@ -2,7 +2,8 @@
 # orbivane (as orbivane-faulty) in Xvfb with one of its X or GLX calls failed,
 # as the system fails it, once per row: every run ends by itself within the
 # start-up bound, with exit code 1 and its reason on standard error; none
-# crashes, hangs or leaves a black window drawing nothing.
+# crashes, hangs or leaves a black window drawing nothing. Under the
+# sanitizers a leak is exit code 23 (tests/CMakeLists.txt).
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11_FAULTY:?the orbivane-faulty program}"
@@ -35,7 +36,8 @@ for row in "${rows[@]}"; do
     start=$(ov_now)
     rc=0
     # shellcheck disable=SC2086 # the options are words
-    ORBIVANE_X11_FAULT=$fault timeout -s KILL 20 "$ORBIVANE_X11_FAULTY" $options \
+    ORBIVANE_X11_FAULT=$fault timeout -s KILL 20 \
+        env ${ORBIVANE_LEAK_PRELOAD:+LD_PRELOAD=$ORBIVANE_LEAK_PRELOAD} "$ORBIVANE_X11_FAULTY" $options \
         >"$ov_dir/$name.stdout" 2>"$ov_dir/$name.stderr" || rc=$?
     took=$(awk -v s="$start" -v n="$(ov_now)" 'BEGIN { printf "%.1f", n - s }')
     if [ "$rc" -ne 1 ]; then

@@ -1,24 +1,29 @@
-#include "x11/startup_bound.h"
+#include "host/startup_bound.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
-bool shown = false;
+bool over = false;
+const char* text = "";
+std::size_t textLength = 0;
 
 // Only what a signal handler may call: the thread may be stuck anywhere.
 void onStartupTimeout(int) {
-    static const char text[] = "orbivane: no picture within 8 s of the start: giving up\n";
-    const ssize_t written = write(STDERR_FILENO, text, sizeof text - 1);
+    const ssize_t written = write(STDERR_FILENO, text, textLength);
     static_cast<void>(written);
     _exit(1);
 }
 
 }  // namespace
 
-void startStartupBound() {
-    shown = false;
+void startStartupBound(const char* line) {
+    if (over) return;
+    text = line;
+    textLength = std::strlen(line);
     struct sigaction action {};
     action.sa_handler = onStartupTimeout;
     sigemptyset(&action.sa_mask);
@@ -31,8 +36,12 @@ void startStartupBound() {
     alarm(startupLimitSeconds);
 }
 
-void firstFrameShown() {
-    if (shown) return;
-    shown = true;
+void holdStartupBound() {
+    alarm(0);
+}
+
+void startupOver() {
+    if (over) return;
+    over = true;
     alarm(0);
 }
