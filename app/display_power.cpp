@@ -45,6 +45,12 @@ bool fromWindows8() {
            (version.dwMajorVersion == 6 && version.dwMinorVersion >= 2);
 }
 
+bool sameSetting(const GUID& a, const GUID& b) {
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i]) return false;
+    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3;
+}
+
 void displayTurned(bool off) {
     if (off == displayOff) return;
     displayOff = off;
@@ -77,7 +83,7 @@ void stopWatchingDisplayPower() {
 bool followDisplayPower(WPARAM wParam, LPARAM lParam) {
     if (wParam != powerSettingChange || lParam == 0 || watch.registration == nullptr) return false;
     const PowerSetting& told = *reinterpret_cast<const PowerSetting*>(lParam);
-    if (std::memcmp(&told.setting, &watch.setting, sizeof(GUID)) != 0) return false;
+    if (!sameSetting(told.setting, watch.setting)) return false;
     if (told.dataLength < sizeof(DWORD)) return false;
     DWORD value = 0;
     std::memcpy(&value, told.data, sizeof value);
