@@ -18,7 +18,8 @@ bool Host::startScene() {
         if (!makeCurrentOn(s, view)) return false;
         initScene(view.bufferWidth(), view.bufferHeight());
         sceneKeepAlphaOpaque(egl.keepsAlpha());
-        showFps = options.common.fps && loadFpsFont(fpsFont);
+        showFps = options.common.fps;
+        if (showFps) loadFpsFont(fpsFont);
         sceneReady = true;
         return true;
     }
@@ -63,8 +64,7 @@ void Host::drawDue() {
         drawSceneView(view.bufferWidth(), view.bufferHeight());
         if (showFps) {
             s.fps.frameAt(hostMilliseconds());
-            drawOverlayText(fpsFont.listBase, s.fps.text(), view.bufferWidth(), view.bufferHeight(),
-                            fpsFont.baseline);
+            drawOverlayText(fpsFont, s.fps.text(), view.bufferWidth(), view.bufferHeight());
         }
         s.frame = wl_surface_frame(s.surface);
         wl_callback_add_listener(s.frame, &frameListener, &s);

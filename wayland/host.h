@@ -18,7 +18,7 @@
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -176,7 +176,7 @@ class Host {
     // surface was configured.
     bool boundRunning = false;
     bool configuredOnce = false;
-    FpsFont fpsFont;
+    OverlayFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;
