@@ -26,7 +26,7 @@ class XConnection {
           surface(drawnOn),
           showFps(fps),
           timer(frameTimer),
-          sight(xcalls(), to, drawnOn.viewable),
+          sight(xcalls(), to, drawnOn.drawn, drawnOn.viewable, drawnOn.root),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
     bool drainEvents() {

@@ -2,14 +2,25 @@
 
 #include <X11/extensions/dpms.h>
 
-Sight::Sight(XCalls& xcalls, Display* to, bool viewable)
-    : calls(xcalls), display(to), dpms(false), mapped(viewable) {
+Sight::Sight(XCalls& xcalls, Display* to, const DrawnWindow& window, bool viewable, bool root)
+    : calls(xcalls), display(to), drawn(window), dpms(false), mapped(viewable) {
+    if (root) rootCover = std::make_unique<RootCover>(calls, display, drawn.window);
     int eventBase = 0;
     int errorBase = 0;
     dpms = calls.dpmsQueryExtension(display, &eventBase, &errorBase) && calls.dpmsCapable(display);
 }
 
+bool Sight::hidden() const {
+    return covered || (rootCover && rootCover->covers(drawn.width, drawn.height));
+}
+
 void Sight::noteEvent(const XEvent& event) {
+    if (eventSubject(event) != drawn.window) {
+        // Only the root's children come to a window other than the root itself.
+        if (rootCover) rootCover->noteEvent(event);
+        if (hidden()) powerRead = false;
+        return;
+    }
     switch (event.type) {
         case MapNotify:
             mapped = true;
@@ -26,14 +37,14 @@ void Sight::noteEvent(const XEvent& event) {
             return;
     }
     // The power may have gone off while the window was hidden.
-    if (!mapped || covered) powerRead = false;
+    if (!mapped || hidden()) powerRead = false;
 }
 
 void Sight::checkPower(std::uint32_t nowMs) {
     if (!dpms) return;
     if (powerRead && static_cast<std::uint32_t>(nowMs - lastPowerRead) < powerReadMs) return;
     // Only a seen window, or one hidden by the power alone, needs to know.
-    if (!mapped || covered) return;
+    if (!mapped || hidden()) return;
     powerRead = true;
     lastPowerRead = nowMs;
     CARD16 level = DPMSModeOn;
@@ -51,7 +62,7 @@ void Sight::holdTimer(FrameTimer& timer) {
 
 int Sight::waitMs(int frameWaitMs, std::uint32_t nowMs) const {
     if (seen()) return frameWaitMs;
-    if (!mapped || covered) return -1;
+    if (!mapped || hidden()) return -1;
     const std::uint32_t since = static_cast<std::uint32_t>(nowMs - lastPowerRead);
     return since < powerReadMs ? static_cast<int>(powerReadMs - since) : 0;
 }

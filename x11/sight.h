@@ -3,29 +3,37 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/frame_timer.h"
+#include "x11/events.h"
+#include "x11/root_cover.h"
 #include "x11/xcalls.h"
 
 // Whether anyone can see what the X11 host draws: its window mapped and not
 // wholly covered by others, and the display's power on. Under a compositing
 // manager every window reads as unobscured; its map state still counts. The
-// power state is read (DPMSInfo) about once a second, on servers that have
-// DPMS; one that has none is always on.
+// root window, of which X tells no visibility, counts as covered while one
+// of its children covers it (x11/root_cover.h). The power state is read
+// (DPMSInfo) about once a second, on servers that have DPMS; one that has
+// none is always on.
 class Sight {
   public:
     // How often the power state is read, in milliseconds.
     static constexpr std::uint32_t powerReadMs = 1000;
 
     // `viewable`: whether the window is mapped now (ours is: we map it).
-    Sight(XCalls& calls, Display* display, bool viewable);
+    // `root`: the window is the root, whose children the host watches.
+    Sight(XCalls& calls, Display* display, const DrawnWindow& drawn, bool viewable, bool root);
 
-    // A VisibilityNotify, MapNotify or UnmapNotify of our window.
+    // What classifyEvent (x11/events.h) takes for XAction::sight: a
+    // VisibilityNotify, MapNotify or UnmapNotify of our window, or a change
+    // of one of the root's children.
     void noteEvent(const XEvent& event);
     // Reads the power state when `powerReadMs` have passed since the last
     // reading (at once the first time, and after the window comes back).
     void checkPower(std::uint32_t nowMs);
-    bool seen() const { return mapped && !covered && powerOn; }
+    bool seen() const { return mapped && !hidden() && powerOn; }
     // Holds the frame timer while the window is unseen, so it brings no
     // frame, and lets it go when the window is seen again, counting from
     // then: the animation goes on where it stopped, never with a jump. The
@@ -38,8 +46,12 @@ class Sight {
     int waitMs(int frameWaitMs, std::uint32_t nowMs) const;
 
   private:
+    bool hidden() const;
+
     XCalls& calls;
     Display* display;
+    const DrawnWindow& drawn;
+    std::unique_ptr<RootCover> rootCover;
     bool dpms;
     bool mapped;
     bool covered = false;

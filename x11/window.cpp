@@ -92,12 +92,14 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
 }
 
 // A window someone else made (or the root): its own visual and size, and only
-// the structure and visibility events, which any number of clients may select.
-bool adoptWindow(Display* display, Window window, Surface& surface) {
+// the structure and visibility events (on the root its children's too), which
+// any number of clients may select.
+bool adoptWindow(Display* display, Window window, bool root, Surface& surface) {
     XWindowAttributes attributes;
     if (xcalls().getWindowAttributes(display, window, &attributes) == 0 || windowGone())
         return refuse("no window 0x%lx", window) == 0;
-    XSelectInput(display, window, StructureNotifyMask | VisibilityChangeMask);
+    XSelectInput(display, window,
+                 StructureNotifyMask | VisibilityChangeMask | (root ? SubstructureNotifyMask : 0));
 
     const unsigned long visualId = XVisualIDFromVisual(attributes.visual);
     surface.visual = namedVisual(display, XScreenNumberOfScreen(attributes.screen), visualId);
@@ -106,6 +108,7 @@ bool adoptWindow(Display* display, Window window, Surface& surface) {
 
     surface.drawn = DrawnWindow{window, attributes.width, attributes.height, None, None};
     surface.viewable = attributes.map_state == IsViewable;
+    surface.root = root;
     return true;
 }
 
@@ -117,9 +120,9 @@ bool openSurface(Display* display, const HostOptions& options, Surface& surface)
             return makeOwnWindow(display, options.visualId, surface);
         case WindowChoice::root:
             // Also resized, by RandR.
-            return adoptWindow(display, DefaultRootWindow(display), surface);
+            return adoptWindow(display, DefaultRootWindow(display), true, surface);
         case WindowChoice::foreign:
-            return adoptWindow(display, options.foreignWindow, surface);
+            return adoptWindow(display, options.foreignWindow, false, surface);
     }
     return false;
 }

@@ -11,6 +11,8 @@ struct Surface {
     bool own = false;
     // Whether the window was mapped when we took it (ours is, as it is made).
     bool viewable = true;
+    // The screen's root window, whose children are watched for what covers it.
+    bool root = false;
     XVisualInfo* visual = nullptr;
 };
 

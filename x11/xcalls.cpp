@@ -3,10 +3,9 @@
 #include <X11/extensions/dpms.h>
 
 XCalls& xcalls() {
-    static XCalls calls{XOpenDisplay,     glXQueryExtension,    glXChooseVisual,
-                        XGetVisualInfo,   XGetWindowAttributes, XCreateWindow,
-                        glXCreateContext, glXMakeCurrent,       XPending,
-                        XNextEvent,       DPMSQueryExtension,   DPMSCapable,
-                        DPMSInfo};
+    static XCalls calls{
+        XOpenDisplay,  glXQueryExtension,  glXChooseVisual, XGetVisualInfo, XGetWindowAttributes,
+        XCreateWindow, glXCreateContext,   glXMakeCurrent,  XPending,       XNextEvent,
+        XQueryTree,    DPMSQueryExtension, DPMSCapable,     DPMSInfo};
     return calls;
 }

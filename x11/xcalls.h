@@ -25,6 +25,9 @@ struct XCalls {
     Bool (*makeCurrent)(Display* display, GLXDrawable drawable, GLXContext context);
     int (*pending)(Display* display);
     int (*nextEvent)(Display* display, XEvent* event);
+    // The root window's children, whose cover the loop follows.
+    Status (*queryTree)(Display* display, Window window, Window* root, Window* parent,
+                        Window** children, unsigned* count);
     // The display's power (DPMS), which the loop reads about once a second.
     Bool (*dpmsQueryExtension)(Display* display, int* eventBase, int* errorBase);
     Bool (*dpmsCapable)(Display* display);

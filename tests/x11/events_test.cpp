@@ -87,7 +87,10 @@ TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
         {"another's map", mapping(MapNotify, other), own, XAction::ignore},
         {"another's unmap", mapping(UnmapNotify, other), foreign, XAction::ignore},
         {"another covered", visibility(other, VisibilityFullyObscured), own, XAction::ignore},
-        {"reparent", ofType(ReparentNotify, ours), own, XAction::ignore},
+        {"reparent", sightEvents::reparented(ours, ours, 0x800001), own, XAction::ignore},
+        // The root's children, which only the root selects: to what covers it.
+        {"a child mapped", mapping(MapNotify, other, ours), foreign, XAction::sight},
+        {"another's child mapped", mapping(MapNotify, 0x700001, other), foreign, XAction::ignore},
     };
     for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
 }

@@ -52,6 +52,7 @@ class SightTest : public ::testing::Test {
         hostrec::reset();
     }
     XCalls calls = powerCalls();
+    const DrawnWindow drawn{ours, 1280, 720, None, None};
 };
 
 // The window's map state and what covers it, under any power: only a mapped
@@ -91,7 +92,7 @@ TEST_F(SightTest, OnlyAMappedWindowNotWhollyCoveredIsSeen) {
          false},
     };
     for (const auto& c : cases) {
-        Sight sight(calls, nullptr, c.viewable);
+        Sight sight(calls, nullptr, drawn, c.viewable, false);
         for (const XEvent& e : c.events) sight.noteEvent(e);
         sight.checkPower(0);
         EXPECT_EQ(sight.seen(), c.seen) << c.name;
@@ -122,7 +123,7 @@ TEST_F(SightTest, OnlyAPoweredDisplayIsSeen) {
     };
     for (const auto& c : cases) {
         power = Power{c.extension, c.capable, c.level, c.enabled, c.status, 0};
-        Sight sight(calls, nullptr, true);
+        Sight sight(calls, nullptr, drawn, true, false);
         sight.checkPower(5);
         EXPECT_EQ(sight.seen(), c.seen) << c.name;
     }
@@ -131,7 +132,7 @@ TEST_F(SightTest, OnlyAPoweredDisplayIsSeen) {
 // About once a second, and only while the window shows: hidden it needs no
 // reading, and when it shows again the power is read at once.
 TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
-    Sight sight(calls, nullptr, true);
+    Sight sight(calls, nullptr, drawn, true, false);
     std::vector<int> readsAt;
     const auto check = [&](std::uint32_t ms) {
         const int before = power.reads;
@@ -151,7 +152,7 @@ TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
     EXPECT_EQ(readsAt, std::vector<int>{5450});
 
     // Across the clock's wrap as well.
-    Sight wrapped(calls, nullptr, true);
+    Sight wrapped(calls, nullptr, drawn, true, false);
     power.reads = 0;
     wrapped.checkPower(0xffffff00u);
     wrapped.checkPower(0x100u);
@@ -163,7 +164,7 @@ TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
 // A seen window sleeps until its frame; one its window hides sleeps until an
 // event; one the power hides wakes for the next reading.
 TEST_F(SightTest, AnUnseenWindowSleepsUntilSomethingCanChange) {
-    Sight sight(calls, nullptr, true);
+    Sight sight(calls, nullptr, drawn, true, false);
     sight.checkPower(1000);
     EXPECT_EQ(sight.waitMs(22, 1005), 22);
     power.level = DPMSModeOff;
@@ -183,7 +184,7 @@ TEST_F(SightTest, AnUnseenWindowSleepsUntilSomethingCanChange) {
 // only the time since the window came back.
 TEST_F(SightTest, TheTimerIsHeldWhileUnseenAndCountsFromTheReturn) {
     FrameTimer timer;
-    Sight sight(calls, nullptr, true);
+    Sight sight(calls, nullptr, drawn, true, false);
     sight.holdTimer(timer);
     hostrec::advanceClock(30);
     EXPECT_EQ(timer.sinceLastTick(), 30.0f);
@@ -211,7 +212,7 @@ TEST_F(SightTest, TheTimerIsHeldWhileUnseenAndCountsFromTheReturn) {
 
     // A window unseen from the start holds it from the start.
     FrameTimer second;
-    Sight unmapped(calls, nullptr, false);
+    Sight unmapped(calls, nullptr, drawn, false, false);
     unmapped.holdTimer(second);
     hostrec::advanceClock(500);
     EXPECT_EQ(second.sinceLastTick(), 0.0f);
