@@ -7,18 +7,18 @@
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
+#include "host/frame_loop.h"
 #include "host/key_map.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
-#include "x11/frame_loop.h"
 #include "x11/sight.h"
 #include "x11/xcalls.h"
 
 namespace {
 
-// The loop's view of the X connection (see x11/frame_loop.h).
+// The loop's steps on the X connection (see host/frame_loop.h).
 class XConnection {
   public:
     XConnection(Display* to, Surface& drawnOn, bool fps, FrameTimer& frameTimer)
@@ -26,10 +26,10 @@ class XConnection {
           surface(drawnOn),
           showFps(fps),
           timer(frameTimer),
-          sight(xcalls(), to, drawnOn.drawn, drawnOn.viewable, drawnOn.root),
+          sight(xcalls(), to, drawnOn.drawn, drawnOn.mapState, drawnOn.root),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
-    bool drainEvents() {
+    bool handleEvents() {
         bool stop = false;
         while (xcalls().pending(display) > 0) {
             XEvent event;
@@ -59,12 +59,14 @@ class XConnection {
         return !stop && !windowGone();
     }
 
-    void drawFrame(float elapsedMs) {
-        // The first frame shows that GL draws, seen or not. After it a
-        // frame is due on every pass only with no interval at all.
-        if (shownOnce && !sight.seen()) return;
+    // Unseen (after the first frame, which shows that GL draws) the loop
+    // neither updates nor draws, and the timer is held (x11/sight.h).
+    bool ready() const { return !shownOnce || sight.seen(); }
+    void update(float elapsedMs) { updateScene(elapsedMs); }
+
+    void draw(bool updated) {
+        if (!updated) return;
         shownOnce = true;
-        updateScene(elapsedMs);
         drawSceneView(surface.drawn.width, surface.drawn.height);
         // The frame rate over the finished frame, then the frame shown.
         if (showFps) drawFps();
@@ -76,9 +78,12 @@ class XConnection {
     }
 
     bool stopped() const { return windowGone(); }
-    int queuedEvents() const { return XQLength(display); }
 
-    void waitForEvents(int ms) {
+    // After the sync events may already sit in the client's queue, where a
+    // wait on the connection would not see them: it waits only when that is
+    // empty.
+    void wait(int ms) {
+        if (XQLength(display) != 0) return;
         connection.revents = 0;
         poll(&connection, 1, sight.waitMs(ms, hostMilliseconds()));
     }

@@ -2,8 +2,13 @@
 
 #include <X11/extensions/dpms.h>
 
-Sight::Sight(XCalls& xcalls, Display* to, const DrawnWindow& window, bool viewable, bool root)
-    : calls(xcalls), display(to), drawn(window), dpms(false), mapped(viewable) {
+Sight::Sight(XCalls& xcalls, Display* to, const DrawnWindow& window, int mapState, bool root)
+    : calls(xcalls),
+      display(to),
+      drawn(window),
+      dpms(false),
+      mapped(mapState != IsUnmapped),
+      covered(mapState == IsUnviewable) {
     if (root) rootCover = std::make_unique<RootCover>(calls, display, drawn.window);
     int eventBase = 0;
     int errorBase = 0;

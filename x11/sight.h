@@ -22,9 +22,11 @@ class Sight {
     // How often the power state is read, in milliseconds.
     static constexpr std::uint32_t powerReadMs = 1000;
 
-    // `viewable`: whether the window is mapped now (ours is: we map it).
+    // `mapState`: the window's now (x11/window.h). One mapped under an
+    // unmapped ancestor is hidden until a VisibilityNotify says it shows (X
+    // sends it when the window becomes viewable; no MapNotify comes then).
     // `root`: the window is the root, whose children the host watches.
-    Sight(XCalls& calls, Display* display, const DrawnWindow& drawn, bool viewable, bool root);
+    Sight(XCalls& calls, Display* display, const DrawnWindow& drawn, int mapState, bool root);
 
     // What classifyEvent (x11/events.h) takes for XAction::sight: a
     // VisibilityNotify, MapNotify or UnmapNotify of our window, or a change
@@ -54,7 +56,7 @@ class Sight {
     std::unique_ptr<RootCover> rootCover;
     bool dpms;
     bool mapped;
-    bool covered = false;
+    bool covered;
     bool powerOn = true;
     bool powerRead = false;
     std::uint32_t lastPowerRead = 0;

@@ -107,7 +107,7 @@ bool adoptWindow(Display* display, Window window, bool root, Surface& surface) {
         return refuse("the window's visual 0x%lx cannot draw RGBA OpenGL", visualId) == 0;
 
     surface.drawn = DrawnWindow{window, attributes.width, attributes.height, None, None};
-    surface.viewable = attributes.map_state == IsViewable;
+    surface.mapState = attributes.map_state;
     surface.root = root;
     return true;
 }

@@ -9,8 +9,9 @@
 struct Surface {
     DrawnWindow drawn{None, 0, 0, None, None};
     bool own = false;
-    // Whether the window was mapped when we took it (ours is, as it is made).
-    bool viewable = true;
+    // The window's map state when we took it (ours is mapped as it is made):
+    // IsViewable, IsUnviewable (an ancestor unmapped) or IsUnmapped.
+    int mapState = IsViewable;
     // The screen's root window, whose children are watched for what covers it.
     bool root = false;
     XVisualInfo* visual = nullptr;

@@ -116,7 +116,7 @@ TEST(RootCover, OnlyOneMappedWindowOverAllOfItHidesTheRoot) {
         server = c.atStart;
         XCalls calls = treeCalls();
         const DrawnWindow drawn{root, width, height, None, None};
-        Sight sight(calls, nullptr, drawn, true, true);
+        Sight sight(calls, nullptr, drawn, IsViewable, true);
         for (const XEvent& e : c.events) {
             ASSERT_EQ(classifyEvent(e, drawn), XAction::sight) << c.name;
             sight.noteEvent(e);
@@ -131,7 +131,7 @@ TEST(RootCover, WindowsMadeLaterAndTheRootsSizeCount) {
     server.clear();
     XCalls calls = treeCalls();
     DrawnWindow drawn{root, width, height, None, None};
-    Sight sight(calls, nullptr, drawn, true, true);
+    Sight sight(calls, nullptr, drawn, IsViewable, true);
     server[first] = child(0, 0, width, height, 0, IsUnmapped);
     sight.noteEvent(created(first));
     EXPECT_TRUE(sight.seen());
@@ -163,7 +163,7 @@ TEST(RootCover, AWindowOtherThanTheRootWatchesNoChildren) {
         return 0;
     };
     const DrawnWindow drawn{root, width, height, None, None};
-    Sight sight(calls, nullptr, drawn, true, false);
+    Sight sight(calls, nullptr, drawn, IsViewable, false);
     sight.noteEvent(mapping(MapNotify, first));
     EXPECT_TRUE(sight.seen());
 }

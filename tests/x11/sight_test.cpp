@@ -62,37 +62,40 @@ TEST_F(SightTest, OnlyAMappedWindowNotWhollyCoveredIsSeen) {
     power.extension = false;
     const struct {
         const char* name;
-        bool viewable;
+        int mapState;
         std::vector<XEvent> events;
         bool seen;
     } cases[] = {
-        {"ours, as made", true, {}, true},
-        {"a foreign one unmapped at the start", false, {}, false},
-        {"mapped later", false, {mapping(MapNotify, ours)}, true},
-        {"unmapped", true, {mapping(UnmapNotify, ours)}, false},
+        {"ours, as made", IsViewable, {}, true},
+        {"a foreign one unmapped at the start", IsUnmapped, {}, false},
+        {"mapped later", IsUnmapped, {mapping(MapNotify, ours)}, true},
+        // Mapped in a window not mapped yet (a settings dialog's preview).
+        {"under an unmapped ancestor", IsUnviewable, {}, false},
+        {"the ancestor mapped", IsUnviewable, {visibility(ours, VisibilityUnobscured)}, true},
+        {"unmapped", IsViewable, {mapping(UnmapNotify, ours)}, false},
         {"unmapped and mapped again",
-         true,
+         IsViewable,
          {mapping(UnmapNotify, ours), mapping(MapNotify, ours)},
          true},
-        {"wholly covered", true, {visibility(ours, VisibilityFullyObscured)}, false},
-        {"partly covered", true, {visibility(ours, VisibilityPartiallyObscured)}, true},
+        {"wholly covered", IsViewable, {visibility(ours, VisibilityFullyObscured)}, false},
+        {"partly covered", IsViewable, {visibility(ours, VisibilityPartiallyObscured)}, true},
         {"uncovered",
-         true,
+         IsViewable,
          {visibility(ours, VisibilityFullyObscured), visibility(ours, VisibilityUnobscured)},
          true},
         // Mapped again elsewhere, it is as the next VisibilityNotify says.
         {"covered, unmapped, mapped",
-         true,
+         IsViewable,
          {visibility(ours, VisibilityFullyObscured), mapping(UnmapNotify, ours),
           mapping(MapNotify, ours)},
          true},
         {"unmapped under a compositor",
-         true,
+         IsViewable,
          {visibility(ours, VisibilityUnobscured), mapping(UnmapNotify, ours)},
          false},
     };
     for (const auto& c : cases) {
-        Sight sight(calls, nullptr, drawn, c.viewable, false);
+        Sight sight(calls, nullptr, drawn, c.mapState, false);
         for (const XEvent& e : c.events) sight.noteEvent(e);
         sight.checkPower(0);
         EXPECT_EQ(sight.seen(), c.seen) << c.name;
@@ -123,7 +126,7 @@ TEST_F(SightTest, OnlyAPoweredDisplayIsSeen) {
     };
     for (const auto& c : cases) {
         power = Power{c.extension, c.capable, c.level, c.enabled, c.status, 0};
-        Sight sight(calls, nullptr, drawn, true, false);
+        Sight sight(calls, nullptr, drawn, IsViewable, false);
         sight.checkPower(5);
         EXPECT_EQ(sight.seen(), c.seen) << c.name;
     }
@@ -132,7 +135,7 @@ TEST_F(SightTest, OnlyAPoweredDisplayIsSeen) {
 // About once a second, and only while the window shows: hidden it needs no
 // reading, and when it shows again the power is read at once.
 TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
-    Sight sight(calls, nullptr, drawn, true, false);
+    Sight sight(calls, nullptr, drawn, IsViewable, false);
     std::vector<int> readsAt;
     const auto check = [&](std::uint32_t ms) {
         const int before = power.reads;
@@ -152,7 +155,7 @@ TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
     EXPECT_EQ(readsAt, std::vector<int>{5450});
 
     // Across the clock's wrap as well.
-    Sight wrapped(calls, nullptr, drawn, true, false);
+    Sight wrapped(calls, nullptr, drawn, IsViewable, false);
     power.reads = 0;
     wrapped.checkPower(0xffffff00u);
     wrapped.checkPower(0x100u);
@@ -164,7 +167,7 @@ TEST_F(SightTest, ThePowerIsReadOnceASecondWhileTheWindowShows) {
 // A seen window sleeps until its frame; one its window hides sleeps until an
 // event; one the power hides wakes for the next reading.
 TEST_F(SightTest, AnUnseenWindowSleepsUntilSomethingCanChange) {
-    Sight sight(calls, nullptr, drawn, true, false);
+    Sight sight(calls, nullptr, drawn, IsViewable, false);
     sight.checkPower(1000);
     EXPECT_EQ(sight.waitMs(22, 1005), 22);
     power.level = DPMSModeOff;
@@ -184,7 +187,7 @@ TEST_F(SightTest, AnUnseenWindowSleepsUntilSomethingCanChange) {
 // only the time since the window came back.
 TEST_F(SightTest, TheTimerIsHeldWhileUnseenAndCountsFromTheReturn) {
     FrameTimer timer;
-    Sight sight(calls, nullptr, drawn, true, false);
+    Sight sight(calls, nullptr, drawn, IsViewable, false);
     sight.holdTimer(timer);
     hostrec::advanceClock(30);
     EXPECT_EQ(timer.sinceLastTick(), 30.0f);
@@ -212,7 +215,7 @@ TEST_F(SightTest, TheTimerIsHeldWhileUnseenAndCountsFromTheReturn) {
 
     // A window unseen from the start holds it from the start.
     FrameTimer second;
-    Sight unmapped(calls, nullptr, drawn, false, false);
+    Sight unmapped(calls, nullptr, drawn, IsUnmapped, false);
     unmapped.holdTimer(second);
     hostrec::advanceClock(500);
     EXPECT_EQ(second.sinceLastTick(), 0.0f);
