@@ -57,6 +57,8 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
         case KeyPress:
         case KeyRelease:
             return event.xkey.window == drawn.window ? XAction::key : XAction::ignore;
+        case FocusOut:
+            return event.xfocus.window == drawn.window ? XAction::focusLost : XAction::ignore;
         case MapNotify:
         case UnmapNotify:
             return eventSubject(event) == drawn.window ? XAction::sight : childEvent(event, drawn);

@@ -43,6 +43,9 @@ class XConnection {
                                     event.type == KeyPress) == KeyOutcome::quit)
                         stop = true;
                     break;
+                case XAction::focusLost:
+                    releaseViewKeys();
+                    break;
                 case XAction::sight:
                     sight.noteEvent(event);
                     break;
