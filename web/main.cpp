@@ -8,12 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
 #include "host/dom_key_map.h"
 #include "host/fps_counter.h"
-#include "host/frame_pacing.h"
+#include "host/frame_loop.h"
 #include "host/saver_ending.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
@@ -55,13 +56,24 @@ struct Page {
 Page page;
 
 // The canvas' drawable at the device's pixels: its CSS size times devicePixelRatio.
+// CSS size times devicePixelRatio, or the browser's own count (the canvas'
+// observer) where it gives one within a pixel of that: exact where the
+// product is not whole (a ratio of 1.25 or 1.5). Further apart, the count is
+// the one to doubt: a DevTools emulation of another ratio leaves it as it was.
 bool fitCanvas() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(std::lround(cssWidth * ratio));
-    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int width = static_cast<int>(std::lround(cssWidth * ratio));
+    int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int countedWidth = 0;
+    int countedHeight = 0;
+    if (canvasDevicePixels(countedWidth, countedHeight) && std::abs(countedWidth - width) <= 1 &&
+        std::abs(countedHeight - height) <= 1) {
+        width = countedWidth;
+        height = countedHeight;
+    }
     if (width == page.width && height == page.height) return false;
     page.width = width;
     page.height = height;
@@ -91,24 +103,31 @@ void schedule(double waitMs) {
     page.frameTimer = emscripten_set_timeout(frame, waitMs, nullptr);
 }
 
-// One pass of the hosts' loop, woken by a timer instead of a poll.
+// The page's steps of the hosts' frame loop (host/frame_loop.h): a pass at
+// a time, each woken by a timer set for the wait the last one left.
+struct PageSteps {
+    bool ready() const { return running(); }
+    void update(float elapsedMs) {
+        const float step = pageStepMs(elapsedMs);
+        updateScene(step);
+        page.sceneMs += step;
+    }
+    void draw(bool updated) {
+        if (fitCanvas() || updated) ::draw();
+    }
+    bool stopped() const { return false; }
+};
+
 void frame(void*) {
     page.frameTimer = 0;
     if (!running()) return;
-    const bool resized = fitCanvas();
     if (page.options.still) {
-        if (resized || !page.stillDrawn) draw();
+        if (fitCanvas() || !page.stillDrawn) draw();
         page.stillDrawn = true;
         return;
     }
-    if (frameDue(page.firstFrame, theTimer.sinceLastTick(), frameInterval)) {
-        page.firstFrame = false;
-        const float step = pageStepMs(theTimer.tick());
-        updateScene(step);
-        page.sceneMs += step;
-        draw();
-    }
-    schedule(frameWaitMs(theTimer.sinceLastTick(), frameInterval));
+    PageSteps steps;
+    schedule(runFramePass(steps, theTimer, frameInterval, page.firstFrame).waitMs);
 }
 
 // Hidden, or without a context: no frame and no time.
