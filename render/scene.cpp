@@ -25,6 +25,10 @@ namespace {
 // Whether the drawable's alpha is kept at 1 (sceneKeepAlphaOpaque).
 bool alphaKept = false;
 
+// Linear fog to black, the clear colour, fades the far side of the disc.
+constexpr float fogStart = 130.0f;
+constexpr float fogEnd = 230.0f;
+
 // The GL state the scene sets once and relies on from then on.
 void setFixedState() {
     // Black; opaque where the drawable's alpha is kept.
@@ -34,12 +38,11 @@ void setFixedState() {
     glFrontFace(GL_CCW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
-    // Linear fog to black, the clear colour, fades the far side of the disc.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_DENSITY, 1.0f);
-    glFogf(GL_FOG_START, 130.0f);
-    glFogf(GL_FOG_END, 230.0f);
+    glFogf(GL_FOG_START, fogStart);
+    glFogf(GL_FOG_END, fogEnd);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
     glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
@@ -97,6 +100,7 @@ void initScene(int width, int height) {
     theCamera.setTarget(startTarget);
     theCamera.setPosition(startPosition);
     theCamera.setViewMode(5);
+    theCamera.setFog(fogStart, fogEnd);
     theCloud.sprites.setAtlas(createSpriteAtlas());
     // A call above that failed is healed at once.
     healLostState();
@@ -132,6 +136,13 @@ void updateScene(float elapsedMs) {
 
 namespace {
 
+// The view transform built, and handed to the sprites as data; leaves the
+// view matrix with a saved copy beneath, which each particle returns to.
+void placeView() {
+    theCamera.applyView();
+    theCloud.sprites.setView(theCamera.view());
+}
+
 // One disc in each monitor's part of the window. The scissor keeps a glow that
 // reaches past a monitor's edge off its neighbour.
 void drawEachView(const ScreenLayout& layout) {
@@ -141,7 +152,7 @@ void drawEachView(const ScreenLayout& layout) {
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
-        theCamera.applyView();
+        placeView();
         theCloud.draw();
     }
     // The next frame's clear covers the whole window again.
@@ -163,8 +174,7 @@ void drawEveryView() {
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
-        // Leaves the view matrix with a saved copy beneath, which each particle returns to.
-        theCamera.applyView();
+        placeView();
         theCloud.draw();
     }
 }
@@ -190,7 +200,7 @@ void beginSceneView(int width, int height) {
     placeCamera();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
-    theCamera.applyView();
+    placeView();
 }
 
 void drawSceneView(int width, int height) {
