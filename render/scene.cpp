@@ -22,13 +22,17 @@ float regenElapsed = 0.0f;
 
 namespace {
 
+// Whether the drawable's alpha is kept at 1 (sceneKeepAlphaOpaque).
+bool alphaKept = false;
+
 // Linear fog to black, the clear colour, fades the far side of the disc.
 constexpr float fogStart = 130.0f;
 constexpr float fogEnd = 230.0f;
 
 // The GL state the scene sets once and relies on from then on.
 void setFixedState() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Black; opaque where the drawable's alpha is kept.
+    glClearColor(0.0f, 0.0f, 0.0f, alphaKept ? 1.0f : 0.0f);
     glClearDepth(1.0);
     glShadeModel(GL_SMOOTH);
     glFrontFace(GL_CCW);
@@ -155,9 +159,8 @@ void drawEachView(const ScreenLayout& layout) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-// The frame's clear and the camera placed from the view state.
-void beginFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The camera placed from the view state.
+void placeCamera() {
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
 }
@@ -165,7 +168,9 @@ void beginFrame() {
 }  // namespace
 
 void drawEveryView() {
-    beginFrame();
+    // The Windows frame's own order of calls, depth included.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
@@ -179,8 +184,20 @@ void drawScene() {
     healLostState();
 }
 
+void sceneKeepAlphaOpaque(bool keep) {
+    alphaKept = keep;
+    glClearColor(0.0f, 0.0f, 0.0f, keep ? 1.0f : 0.0f);
+}
+
 void beginSceneView(int width, int height) {
-    beginFrame();
+    // One clear of the whole colour buffer, alpha too: a clear under a
+    // partial mask costs a read and a write of every pixel. Nothing here
+    // tests depth, so there is no depth buffer to clear.
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Blending would take alpha below 1: the draws leave it alone.
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    placeCamera();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
     placeView();

@@ -334,7 +334,8 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
         glrec::clear();
         hostrec::clearCalls();
         drawSceneView(w, h);
-        Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
+        // Colour alone: no draw tests depth.
+        Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT})};
         expected.insert(expected.end(), fit.begin(), fit.end());
         expected.insert(expected.end(), view.begin(), view.end());
         // Did any call fail? Then no glFinish and no present: the host

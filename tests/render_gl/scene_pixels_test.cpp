@@ -308,6 +308,43 @@ TEST_F(ScenePixels, RepeatedFramesAreIdentical) {
     EXPECT_TRUE(gl->rgbTopDown() == first);
 }
 
+// On a drawable with alpha every pixel stays opaque, where glows overlap
+// too, frame after frame and after lost GL state is set again; the colours
+// are those drawn without it.
+TEST_F(ScenePixels, KeptAlphaStaysOneAndLeavesTheColoursAsTheyWere) {
+    randomSeed(11);
+    ASSERT_NO_FATAL_FAILURE(start(160, 120));
+    // The host presents, and so finishes, a view; here the test does.
+    const auto frame = [this] {
+        drawSceneView(width, height);
+        glFinish();
+    };
+    frame();
+    const std::vector<unsigned char> unkept = gl->rgbTopDown();
+    sceneKeepAlphaOpaque(true);
+    const auto alphaBelowOne = [this] {
+        int below = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) below += gl->pixel(x, y)[3] != 255 ? 1 : 0;
+        return below;
+    };
+    for (int n = 0; n < 3; ++n) {
+        if (n == 1) {
+            // A call that fails: the frame's end sets the scene's state again.
+            glEnable(0x7fff);
+            ASSERT_NE(glGetError(), GLenum(GL_NO_ERROR));
+            glEnable(0x7fff);
+        }
+        frame();
+        EXPECT_EQ(alphaBelowOne(), 0) << "frame " << n;
+        EXPECT_TRUE(gl->rgbTopDown() == unkept) << "frame " << n;
+    }
+    sceneKeepAlphaOpaque(false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    frame();
+    EXPECT_GT(alphaBelowOne(), 0) << "the disc's blending takes alpha below 1 when it is not kept";
+}
+
 // The camera works out the view it hands the sprites; Mesa builds the same
 // view from the camera's calls. The two agree to float rounding, for one
 // view over the window and for a monitor's part of it.
