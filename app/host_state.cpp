@@ -16,6 +16,7 @@ int screenWidth = 0;
 int screenHeight = 0;
 HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
+bool displayOff = false;
 bool quitSequenceRunning = false;
 bool saverRunningSet = false;
 std::atomic<bool> startupFinished{false};

@@ -4,6 +4,7 @@
 
 #include "app/desk_layout.h"
 #include "app/display.h"
+#include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
@@ -44,12 +45,14 @@ void createStep(HWND window) {
     contextLost = false;
     GetClientRect(window, &clientRect);
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+    watchDisplayPower(window);
     // The driver has answered. A preview inside a minimised settings dialog
     // gets no paint, and must not be ended for it.
     if (runMode == preview) startupFinished = true;
 }
 
 void releaseStep(HWND window) {
+    stopWatchingDisplayPower();
     releaseDrawingContext(window);
     // Our window going other than through the quit sequence (the preview's
     // parent was destroyed, say) leaves nothing to draw into: end the program.
@@ -150,9 +153,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
             BeginPaint(mainWindow, &paint);
-            if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
-            // Without its context the frame would be drawn into nothing.
-            if (!contextLost) renderFrame();
+            // Nothing is drawn for a display that is off, but for the first
+            // frame, which ends start-up.
+            if (!displayOff || !startupFinished) {
+                if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
+                // Without its context the frame would be drawn into nothing.
+                if (!contextLost) renderFrame();
+            }
             EndPaint(mainWindow, &paint);
             return 0;
         }
@@ -161,6 +168,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (runMode != saver) return DefWindowProcA(window, message, wParam, lParam);
             followDeskChanges(true);
             return 0;
+        case powerBroadcastMessage:
+            if (followDisplayPower(wParam, lParam)) return TRUE;
+            return DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE:
             PostQuitMessage(0);
             DestroyWindow(mainWindow);

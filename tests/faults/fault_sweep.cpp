@@ -55,8 +55,11 @@ extern "C" time_t time(time_t* out) {
 namespace {
 
 // Fewer points than this means a scenario no longer reaches what it did
-// (3790 when this was written; the first sweep of the host found 1547).
-constexpr std::size_t leastPoints = 3700;
+// (2740 when the sweep was first written, the first sweep of the host having
+// found 1547; 2458 once the sprites took their view as data, without the six
+// reads of GL a frame that were fallible calls of their own; 3436 with the
+// scenarios of negative origins and of a stuck driver).
+constexpr std::size_t leastPoints = 3300;
 // Pairs of faults tried, from a fixed seed.
 constexpr std::size_t pairsToTry = 300;
 constexpr std::uint32_t pairSeed = 22;
@@ -219,6 +222,9 @@ struct Run {
     HWND box = nullptr;
     std::size_t next = 0;  // the next event
     int faultStep = -1;
+    // The step of the last fault, and how many calls have failed.
+    int lastFaultStep = -1;
+    std::size_t failuresSeen = 0;
     std::vector<StepSeen> steps;
     std::size_t boxesSeen = 0;
     int verifies = 0;
@@ -248,9 +254,13 @@ void closeStep() {
         run.steps[step()].boxes.push_back(boxes[run.boxesSeen].text + "|" +
                                           boxes[run.boxesSeen].caption);
     }
-    const bool failed =
-        !win32script::faults().failed().empty() || !glrec::faults().failed().empty();
-    if (failed && run.faultStep < 0) run.faultStep = step();
+    const std::size_t failures =
+        win32script::faults().failedCalls().size() + glrec::faults().failedCalls().size();
+    if (failures > run.failuresSeen) {
+        run.failuresSeen = failures;
+        if (run.faultStep < 0) run.faultStep = step();
+        run.lastFaultStep = step();
+    }
 }
 
 BOOL WINAPI verifyScreenSavePwd(HWND window) {
@@ -328,22 +338,6 @@ bool sameMatrix(const glrec::Matrix& a, const glrec::Matrix& b) {
     return true;
 }
 
-// The camera as the scene sets it: back by the distance, then the turns.
-glrec::Matrix expectedView() {
-    glrec::Matrix m = glrec::identity();
-    m.m[14] = -viewDistance;
-    m = glrec::product(m, glrec::rotation(viewAngles.z, 0, 0, 1));
-    m = glrec::product(m, glrec::rotation(viewAngles.x, 1, 0, 0));
-    return glrec::product(m, glrec::rotation(viewAngles.y, 0, 1, 0));
-}
-
-// The camera's 90-degree frustum for a view of this size.
-glrec::Matrix expectedProjection(int width, int height) {
-    const double s = std::sin(45.0 * 3.14159265358979323846 / 180.0);
-    const double aspect = static_cast<double>(width) / height;
-    return glrec::frustum(-s, s, -s / aspect, s / aspect, 0.7, 250.0);
-}
-
 struct View {
     int x, y, width, height;
 };
@@ -405,20 +399,16 @@ std::string frameFault(bool presented) {
     }
     const auto& draws = glrec::draws();
     if (draws.size() != views.size()) return "views drawn: " + std::to_string(draws.size());
-    const glrec::Matrix view = expectedView();
+    // The camera works the view out itself and hands it to the sprites: what a
+    // failed call can spoil is GL's part, where the quads land and how they blend.
     for (std::size_t i = 0; i < views.size(); ++i) {
         const glrec::Draw& d = draws[i];
         const View& v = views[i];
-        const glrec::Reads& r = d.reads;
-        if (!r.failed.empty()) return "built from a failed read";
-        if (r.viewport[0] != v.x || r.viewport[1] != v.y || r.viewport[2] != v.width ||
-            r.viewport[3] != v.height) {
+        const glrec::DrawState& st = d.state;
+        if (st.viewport[0] != v.x || st.viewport[1] != v.y || st.viewport[2] != v.width ||
+            st.viewport[3] != v.height) {
             return "viewport";
         }
-        if (!sameMatrix(r.projection, expectedProjection(v.width, v.height))) return "projection";
-        if (!sameMatrix(r.modelview, view)) return "view";
-        if (!r.fogEnabled || r.fogStart != 130.0 || r.fogEnd != 230.0) return "fog";
-        const glrec::DrawState& st = d.state;
         if (!st.blend || st.blendSource != GL_SRC_ALPHA ||
             st.blendDestination != GL_ONE_MINUS_SRC_ALPHA) {
             return "blending";
@@ -603,8 +593,8 @@ int runOne(const Scenario& scenario) {
     if (run.flagDropped) left.push_back("the running flag cleared while the saver ran");
 
     std::printf("points %zu %zu\n", win32script::faults().calls(), glrec::faults().calls());
-    std::printf("fault %d %s%s\n", run.faultStep, win32script::faults().failed().c_str(),
-                glrec::faults().failed().c_str());
+    std::printf("fault %d %d %s%s\n", run.faultStep, run.lastFaultStep,
+                win32script::faults().failed().c_str(), glrec::faults().failed().c_str());
     printSites(win32script::faults());
     printSites(glrec::faults());
     // The Windows calls by function: the sweep finds the fallbacks a fault
@@ -652,6 +642,7 @@ struct Seen {
     std::size_t win32Points = 0;
     std::size_t glPoints = 0;
     int faultStep = -1;
+    int lastFaultStep = -1;
     std::string failed;
     std::vector<Site> sites;
     // Windows calls by function: in all, and up to the first fault.
@@ -682,7 +673,7 @@ Seen parse(const std::string& out) {
         if (what == "points") {
             words >> seen.win32Points >> seen.glPoints;
         } else if (what == "fault") {
-            words >> seen.faultStep >> seen.failed;
+            words >> seen.faultStep >> seen.lastFaultStep >> seen.failed;
         } else if (what == "site") {
             Site site;
             words >> site.function >> std::hex >> site.offset;
@@ -823,9 +814,9 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
     if (!f.driver.empty()) return {unsound, "a driver would fail: " + f.driver.front()};
     if (!f.left.empty()) return {unsound, "left behind: " + f.left.front()};
     const int fs = f.faultStep;
-    // Ended by the fault: a quiet exit or one after a message, at the step
-    // the fault came in. Any other end must be the full run's.
-    const bool atFault = f.endStep == fs;
+    // Ended by a fault: a quiet exit or one after a message, at the step
+    // that fault came in. Any other end must be the full run's.
+    const bool atFault = f.endStep == fs || f.endStep == f.lastFaultStep;
     if (f.endStep > ref.endStep) return {unsound, "ran on past its end"};
     if (f.endStep < ref.endStep && !atFault) {
         return {unsound, "ended at a later step, not at the fault"};
@@ -856,8 +847,9 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
             if (x.verifies != r.verifies) return {unsound, "password asked differently"};
             if (x.changes != r.changes) return {unsound, "password change"};
         }
-        if (s != fs && x.boxes != r.boxes) return {unsound, "message boxes after the fault"};
-        if (s == fs && !endsHere) {
+        const bool faultHere = s == fs || s == f.lastFaultStep;
+        if (!faultHere && x.boxes != r.boxes) return {unsound, "message boxes after the fault"};
+        if (faultHere && !endsHere) {
             // A message about the failure may come; the boxes the run shows
             // anyway still come, but for one the failure excuses.
             std::size_t missing = 0;
@@ -876,7 +868,7 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
     }
     // Closed, once the user asked to, without the password given: only
     // where the list allows it.
-    if (atFault && unasked && scenario.password == wrongThenRight && fs > 0) {
+    if (atFault && unasked && scenario.password == wrongThenRight && f.endStep > 0) {
         if (!listedFailOpen(f)) return {unsound, "closed without the password, not on the list"};
         return {failOpen, "closed without the password"};
     }
