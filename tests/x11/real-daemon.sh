@@ -73,7 +73,7 @@ nobody=65534
 as_nobody() {
     setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$home" \
         PATH="$bin:$daemon_root/usr/libexec/xscreensaver:$daemon_root/usr/bin:/usr/bin:/bin" \
-        DISPLAY="$DISPLAY" "$@"
+        DISPLAY="$DISPLAY" ${ORBIVANE_TEST_RUN:+ORBIVANE_TEST_RUN="$ORBIVANE_TEST_RUN"} "$@"
 }
 daemon_command() { as_nobody xscreensaver-command "$@" >>"$ov_dir/command.log" 2>&1; }
 
