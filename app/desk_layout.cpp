@@ -86,7 +86,7 @@ bool placeWindow(const DeskLayout& desk) {
     screenHeight = clientRect.bottom - clientRect.top;
     DeskLayout client = desk;
     client.window = RECT{r.left, r.top, r.left + screenWidth, r.top + screenHeight};
-    theScreenLayout = screenLayoutFor(client);
+    sceneSetViews(screenLayoutFor(client));
     // One view again: it is drawn with the window's projection.
     if (desk.monitorCount == 0) sceneViewResized(screenWidth, screenHeight);
     return placed;
@@ -157,7 +157,7 @@ DeskLayout startDeskLayout() {
     w.maximised = desk.showCommand == SW_SHOWMAXIMIZED;
     w.started = true;
     w.settled = desk.complete && !routinesMissed(w.routines, w.shape);
-    theScreenLayout = screenLayoutFor(desk);
+    sceneSetViews(screenLayoutFor(desk));
     return desk;
 }
 
@@ -174,5 +174,5 @@ void followDeskChanges(bool displayChanged) {
 
 void stopDeskLayout() {
     watch() = DeskWatch();
-    theScreenLayout = ScreenLayout();
+    sceneSetViews(ScreenLayout());
 }

@@ -34,8 +34,8 @@ DeskLayout readDeskLayout(const MonitorRoutines& routines);
 // The scene's views for a layout, in the window's client coordinates.
 ScreenLayout screenLayoutFor(const DeskLayout& desk);
 
-// Saver mode: reads the monitors before the window is made and fills
-// theScreenLayout. Starts the watch of followDeskChanges.
+// Saver mode: reads the monitors before the window is made and sets the
+// scene's views. Starts the watch of followDeskChanges.
 DeskLayout startDeskLayout();
 // Once a frame, and with `displayChanged` on WM_DISPLAYCHANGE: when the
 // virtual screen or the number of monitors changed (or a change was

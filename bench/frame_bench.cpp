@@ -1,7 +1,7 @@
 // One whole frame as the main loop and paint handler run it, on OSMesa:
-// updateScene by one frame interval, then renderFrame (which waits for GL with
-// glFinish). One 1920x1080 monitor, and two side by side in one window. Beside
-// it, in the same run, the same frames drawn the old way, one Particle::draw()
+// updateScene by one frame interval, then the frame drawn and waited for with
+// glFinish, as renderFrame does. One 1920x1080 monitor, and two side by side
+// in one window. Beside it, in the same run, the same frames drawn the old way, one Particle::draw()
 // per particle, so the two are measured under the same load on the machine.
 // And the sprite frame alone at 768, 1080, 1440 and 2160 lines, whose look
 // scales with the height: its cost per screen pixel, and the CPU's share of it
@@ -16,9 +16,8 @@
 #include "cloud/sprite_batch.h"
 #include "core/random.h"
 #include "offscreen/context.h"
-#include "render/camera.h"
 #include "render/scene.h"
-#include "render/screen_layout.h"
+#include "render/scene_input.h"
 
 namespace {
 
@@ -28,12 +27,16 @@ double msSince(Clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-// renderFrame with each particle's own point calls instead of the sprites.
-void renderPerParticle() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    theCamera.setAngles(viewAngles);
-    theCamera.setDistance(viewDistance);
-    theCamera.applyView();
+// The frame as the Windows host has it drawn, presenting aside: drawn, then
+// waited for.
+void renderSprites() {
+    drawScene();
+    glFinish();
+}
+
+// The same frame with each particle's own point calls instead of the sprites.
+void renderPerParticle(int width, int height) {
+    beginSceneView(width, height);
     for (int i = 0; i < theCloud.particleCount; ++i) theCloud.particles[i].draw();
     glFinish();
 }
@@ -50,25 +53,22 @@ bool startScene(benchmark::State& state, OffscreenContext& context) {
         state.SkipWithError("cannot create an OSMesa context");
         return false;
     }
-    heldKeys = HeldKeys{};
-    viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
-    viewDistance = startDistance;
-    regenElapsed = 0.0f;
-    theScreenLayout = ScreenLayout();
+    sceneReset();
     if (monitors > 1) {
-        theScreenLayout.windowHeight = height;
-        for (int i = 0; i < monitors; ++i) {
-            theScreenLayout.views[theScreenLayout.viewCount++] =
+        ScreenLayout layout;
+        layout.windowHeight = height;
+        for (int i = 0; i < monitors; ++i)
+            layout.views[layout.viewCount++] =
                 ScreenRect{i * monitorWidth, 0, monitorWidth, height};
-        }
+        sceneSetViews(layout);
     }
     randomSeed(7);
     initScene(width, height);
     randomSeed(7);
     for (int i = 0; i < 10; ++i) {
         updateScene(frameInterval);
-        renderFrame();
-        renderPerParticle();
+        renderSprites();
+        renderPerParticle(width, height);
     }
     return true;
 }
@@ -80,7 +80,7 @@ void wholeFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto begin = Clock::now();
         updateScene(frameInterval);
-        renderFrame();
+        renderSprites();
         totalMs += msSince(begin);
     }
     // Averaged per frame: milliseconds, and the share of the frame interval they take.
@@ -88,7 +88,7 @@ void wholeFrame(benchmark::State& state) {
     state.counters["budget"] = benchmark::Counter(totalMs / static_cast<double>(frameInterval),
                                                   benchmark::Counter::kAvgIterations);
     state.counters["particles"] = theCloud.particleCount;
-    theScreenLayout = ScreenLayout();
+    sceneReset();
 }
 BENCHMARK(wholeFrame)
     ->Name("frame/update_and_render")
@@ -113,9 +113,10 @@ void spritesBesidePerParticle(benchmark::State& state) {
             const std::clock_t cpuBegin = std::clock();
             const auto begin = Clock::now();
             if (way == 0) {
-                renderFrame();
+                renderSprites();
             } else {
-                renderPerParticle();
+                renderPerParticle(static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)));
             }
             wall[way] += msSince(begin);
             cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
@@ -137,7 +138,7 @@ BENCHMARK(spritesBesidePerParticle)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// renderFrame at the start view, without updates between frames, so every
+// The sprite frame at the start view, without updates between frames, so every
 // height draws the same state: the clear, the sprites and glFinish.
 void spriteFrameByHeight(benchmark::State& state) {
     OffscreenContext context;
@@ -146,7 +147,7 @@ void spriteFrameByHeight(benchmark::State& state) {
     double totalMs = 0.0;
     for (auto _ : state) {
         const auto begin = Clock::now();
-        renderFrame();
+        renderSprites();
         totalMs += msSince(begin);
     }
     const auto perFrame = benchmark::Counter::kAvgIterations;
@@ -169,7 +170,7 @@ BENCHMARK(spriteFrameByHeight)
 void spriteBuildByHeight(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
-    theCamera.applyView();
+    beginSceneView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const SpriteView view = SpriteBatch::readView();
     int vertices = 0;
     for (auto _ : state) {

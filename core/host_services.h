@@ -4,9 +4,8 @@
 
 // What the portable scene and frame timer ask of the host they run in. Each
 // program links exactly one implementation: the Windows host's (app/), a
-// Linux host's (the clock of host/linux_clock.cpp with the present of x11/ or
-// wayland/), the offscreen one of the tools and benchmarks (offscreen/), or
-// the recording one of the portable layers' tests (tests/host_services/).
+// Linux host's (the clock of host/linux_clock.cpp), the offscreen one of the tools and benchmarks
+// (offscreen/), or the recording one of the portable layers' tests (tests/host_services/).
 
 // The system's millisecond counter; it wraps at 2^32.
 std::uint32_t hostMilliseconds();
@@ -14,5 +13,7 @@ std::uint32_t hostMilliseconds();
 bool hostRequestTimerPeriod(unsigned periodMs);
 // Gives back a resolution asked for before (also one that was never granted).
 void hostReleaseTimerPeriod(unsigned periodMs);
-// Shows the frame just drawn in the current GL context.
+// Shows the frame just drawn in the current GL context: renderFrame's last
+// step, so only the hosts that draw through it (the Windows host, the tests'
+// recording host) have one; the others present their frames themselves.
 void hostPresentFrame();

@@ -1,6 +1,7 @@
 // The scene's host services off any screen (snapshot tool, render tests,
-// benchmarks): a steady clock, no timer resolution to ask for, and nothing to
-// present, since the frame stays in the context's own buffer.
+// benchmarks): a steady clock and no timer resolution to ask for. They draw
+// with drawScene, so nothing is presented: the frame stays in the context's
+// own buffer.
 #include "core/host_services.h"
 
 #include <chrono>
@@ -16,5 +17,3 @@ bool hostRequestTimerPeriod(unsigned) {
 }
 
 void hostReleaseTimerPeriod(unsigned) {}
-
-void hostPresentFrame() {}

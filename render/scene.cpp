@@ -4,10 +4,10 @@
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_atlas.h"
-#include "core/host_services.h"
 #include "core/random.h"
 #include "render/camera.h"
-#include "render/screen_layout.h"
+#include "render/scene_frame.h"
+#include "render/scene_state.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -62,6 +62,8 @@ void setStateAgain() {
     theCamera.restoreProjection();
 }
 
+}  // namespace
+
 // A failed GL call (GL_OUT_OF_MEMORY, or a stack that overflowed) may have
 // lost any of the state set once, and nothing sets it again: the picture
 // would stay wrong for the rest of the run. So every frame asks GL for
@@ -71,8 +73,6 @@ void setStateAgain() {
 void healLostState() {
     if (takeErrors()) setStateAgain();
 }
-
-}  // namespace
 
 void initScene(int width, int height) {
     setFixedState();
@@ -148,7 +148,7 @@ void beginFrame() {
 
 }  // namespace
 
-void renderFrame() {
+void drawEveryView() {
     beginFrame();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
@@ -157,16 +157,22 @@ void renderFrame() {
         theCamera.applyView();
         theCloud.draw();
     }
-    glFinish();
-    healLostState();
-    hostPresentFrame();
 }
 
-void drawSceneView(int width, int height) {
+void drawScene() {
+    drawEveryView();
+    healLostState();
+}
+
+void beginSceneView(int width, int height) {
     beginFrame();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
     theCamera.applyView();
+}
+
+void drawSceneView(int width, int height) {
+    beginSceneView(width, height);
     theCloud.draw();
     healLostState();
 }

@@ -1,30 +1,10 @@
 #pragma once
 
-#include "core/vector3.h"
+// What a host may call to run the scene; the state it keeps is its own
+// (render/scene_state.h). What a host tells it happened: render/scene_input.h.
 
-// The keys held down, set and cleared through sceneViewKey (render/scene_input.h)
-// and acted on by every scene update while they equal 1.
-struct HeldKeys {
-    unsigned char up;
-    unsigned char down;
-    unsigned char pageUp;
-    unsigned char home;
-    unsigned char left;
-    unsigned char right;
-    unsigned char plus;
-    unsigned char enter;
-};
-
-extern HeldKeys heldKeys;
-extern Vector3 viewAngles;
-extern float viewDistance;
-extern const float zoomRate;
-extern const float turnRate;
-extern const float regenPeriod;
+// Milliseconds between frames; read by the hosts' loops.
 extern const float frameInterval;
-extern float regenElapsed;
-extern Vector3 startTarget;
-extern Vector3 startPosition;
 
 // The time from one frame to the next, in microseconds: what `frameInterval`
 // holds in milliseconds, and the hosts' default -delay.
@@ -49,10 +29,19 @@ constexpr float nearestDistance = 5.0f;
 void initScene(int width, int height);
 // Advances by the milliseconds since the previous update.
 void updateScene(float elapsedMs);
-// Draws one frame of every view, waits for GL to finish and has the host
-// present it: the Windows host's entry.
+// Draws one frame of every view (render/screen_layout.h) into the current
+// context, waits for GL to finish and has the host present it: the Windows
+// host's entry (core/host_services.h). Its own file, so that no other
+// program needs a present to link.
 void renderFrame();
+// The same frame, neither finished nor presented: every other program draws
+// it, then adds what it shows over it and presents the frame itself.
+void drawScene();
 // Draws the current state over the whole width x height drawable of the
 // current context, without presenting: a host with a surface per output draws
 // each surface's view, then presents that surface itself.
 void drawSceneView(int width, int height);
+// The start of such a frame alone: the drawable cleared and the camera
+// placed from the view state, for drawing the particles in another way (the
+// benchmark's one draw per particle).
+void beginSceneView(int width, int height);

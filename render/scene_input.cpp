@@ -2,6 +2,7 @@
 
 #include "render/camera.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 namespace {
 
@@ -47,4 +48,23 @@ void sceneStartView() {
 
 void sceneViewResized(int width, int height) {
     theCamera.setProjection(width, height);
+}
+
+void sceneSetViewAngles(Vector3 angles) {
+    viewAngles = angles;
+}
+
+void sceneSetViewDistance(float distance) {
+    viewDistance = distance;
+}
+
+void sceneReset() {
+    heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
+    sceneStartView();
+    regenElapsed = 0.0f;
+    theScreenLayout = ScreenLayout();
+}
+
+void sceneSetViews(const ScreenLayout& layout) {
+    theScreenLayout = layout;
 }

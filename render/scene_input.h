@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/vector3.h"
+#include "render/screen_layout.h"
+
 // The scene's way in: what a host tells it happened. Hosts map their own key
 // codes and window events to these and write no scene state themselves.
 
@@ -15,3 +18,13 @@ void sceneNewDisc();
 void sceneStartView();
 // The single view (the whole drawable) is now width x height pixels.
 void sceneViewResized(int width, int height);
+
+// The view set outright: the snapshot tool's --angles and --distance.
+void sceneSetViewAngles(Vector3 angles);
+void sceneSetViewDistance(float distance);
+// The state a run starts in: no key held, the start view, a full period to
+// the next disc, one view over the whole drawable.
+void sceneReset();
+// The views of a desk of monitors (one disc in each), or none for one view
+// over the whole drawable.
+void sceneSetViews(const ScreenLayout& layout);

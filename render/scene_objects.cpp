@@ -5,6 +5,7 @@
 #include "core/vector3.h"
 #include "render/camera.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 Camera theCamera;
 Vector3 startTarget(0.0f, 0.0f, 0.0f);

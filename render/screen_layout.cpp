@@ -1,4 +1,4 @@
-#include "render/screen_layout.h"
+#include "render/scene_state.h"
 
-// Empty until a host with several monitors fills it.
+// Empty until a host with several monitors sets the views.
 ScreenLayout theScreenLayout;

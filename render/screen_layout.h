@@ -12,15 +12,13 @@ struct ScreenRect {
 // Monitors beyond this many are still covered by the window, but black.
 constexpr int maxScreenViews = 16;
 
-// Where the scene is drawn: the host fills it, renderFrame reads it. With no
-// view or a single one the frame is drawn over the whole window as ever;
-// with several the disc is drawn once in each. A fixed array: the shipped
-// image carries no growing container and what it pulls in.
+// Where the scene is drawn (sceneSetViews): with no view or a single one the
+// frame is drawn over the whole window as ever; with several the disc is
+// drawn once in each. A fixed array: the shipped image carries no growing
+// container and what it pulls in.
 struct ScreenLayout {
     // GL counts rows from the window's bottom edge.
     int windowHeight = 0;
     int viewCount = 0;
     ScreenRect views[maxScreenViews] = {};
 };
-
-extern ScreenLayout theScreenLayout;

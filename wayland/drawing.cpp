@@ -19,7 +19,8 @@ bool Host::startScene() {
         if (!makeCurrentOn(s, view)) return false;
         initScene(view.bufferWidth(), view.bufferHeight());
         if (egl.keepsAlpha()) opaqueAlphaSetUp();
-        showFps = options.common.fps && loadFpsFont(fpsFont);
+        showFps = options.common.fps;
+        if (showFps) loadFpsFont(fpsFont);
         sceneReady = true;
         return true;
     }
@@ -65,8 +66,7 @@ void Host::drawDue() {
         drawSceneView(view.bufferWidth(), view.bufferHeight());
         if (showFps) {
             s.fps.frameAt(hostMilliseconds());
-            drawOverlayText(fpsFont.listBase, s.fps.text(), view.bufferWidth(), view.bufferHeight(),
-                            fpsFont.baseline);
+            drawOverlayText(fpsFont, s.fps.text(), view.bufferWidth(), view.bufferHeight());
         }
         s.frame = wl_surface_frame(s.surface);
         wl_callback_add_listener(s.frame, &frameListener, &s);

@@ -176,7 +176,7 @@ class Host {
     // surface was configured.
     bool boundRunning = false;
     bool configuredOnce = false;
-    FpsFont fpsFont;
+    OverlayFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;

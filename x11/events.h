@@ -25,7 +25,7 @@ struct DrawnWindow {
 XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn);
 
 // A resize of our window: its new size, and the scene's view fitted to it, so
-// the projection and, through the viewport's height, the sprites' scale follow.
+// the projection and, through the viewport's width, the sprites' scale follow.
 void followResize(DrawnWindow& drawn, const XConfigureEvent& event);
 
 // `glxErrorBase` is the first error code of the GLX extension (0 when unknown).

@@ -12,7 +12,6 @@
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
-#include "x11/host_services.h"
 #include "x11/loop.h"
 #include "x11/window.h"
 #include "x11/xcalls.h"
@@ -74,11 +73,10 @@ int runOnDisplay(Held& held, const HostOptions& options) {
     const bool keepAlpha = alphaBits > 0;
 
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
-    presentOn(display, window, showFps ? drawFps : nullptr);
     initScene(surface.drawn.width, surface.drawn.height);
     if (keepAlpha) opaqueAlphaSetUp();
 
-    runX11Loop(display, surface, keepAlpha, frameIntervalMs(options.delayMicroseconds));
+    runX11Loop(display, surface, keepAlpha, showFps, frameIntervalMs(options.delayMicroseconds));
     return 0;
 }
 

@@ -1,16 +1,17 @@
 #include "x11/loop.h"
 
+#include <GL/glx.h>
 #include <poll.h>
 
 #include <cstdint>
 
 #include "core/frame_timer.h"
-#include "core/host_services.h"
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
+#include "x11/fps_overlay.h"
 #include "x11/frame_loop.h"
 #include "x11/xcalls.h"
 
@@ -19,10 +20,11 @@ namespace {
 // The loop's view of the X connection (see x11/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha)
+    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha, bool fps)
         : display(to),
           surface(drawnOn),
           keepAlpha(opaqueAlpha),
+          showFps(fps),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
     bool drainEvents() {
@@ -54,7 +56,9 @@ class XConnection {
         updateScene(elapsedMs);
         if (keepAlpha) opaqueAlphaBeforeFrame();
         drawSceneView(surface.drawn.width, surface.drawn.height);
-        hostPresentFrame();
+        // The frame rate over the finished frame, then the frame shown.
+        if (showFps) drawFps();
+        glXSwapBuffers(display, surface.drawn.window);
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
         // The server has taken the frame: start-up is over.
@@ -73,12 +77,14 @@ class XConnection {
     Display* display;
     Surface& surface;
     bool keepAlpha;
+    bool showFps;
     pollfd connection;
 };
 
 }  // namespace
 
-void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, float intervalMs) {
-    XConnection connection(display, surface, opaqueAlpha);
+void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, bool showFps,
+                float intervalMs) {
+    XConnection connection(display, surface, opaqueAlpha, showFps);
     runFrameLoop(connection, theTimer, intervalMs);
 }

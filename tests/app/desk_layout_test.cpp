@@ -13,6 +13,7 @@
 #include "app/window_proc.h"
 #include "host_fixture.h"
 #include "recording_gl.h"
+#include "render/scene_state.h"
 #include "render/screen_layout.h"
 
 namespace {

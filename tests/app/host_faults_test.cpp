@@ -13,6 +13,7 @@
 #include "app/startup_watch.h"
 #include "app/window_proc.h"
 #include "host_fixture.h"
+#include "render/scene_state.h"
 
 namespace {
 

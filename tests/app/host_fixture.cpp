@@ -9,6 +9,7 @@
 #include "core/frame_timer.h"
 #include "recording_gl.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 HINSTANCE testInstance() {
     return reinterpret_cast<HINSTANCE>(std::uintptr_t(0x400000));

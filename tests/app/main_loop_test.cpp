@@ -13,6 +13,7 @@
 #include "core/frame_timer.h"
 #include "host_fixture.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/host/pacing_cases.h"
 
 namespace {

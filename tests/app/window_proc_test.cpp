@@ -12,6 +12,7 @@
 #include "host_fixture.h"
 #include "recording_gl.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 namespace {
 

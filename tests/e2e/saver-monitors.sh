@@ -7,19 +7,23 @@
 #   saver-monitors.sh above       one above the primary; Alt+F4 ends it (NT line)
 #   saver-monitors.sh staggered   heights that leave parts of the window outside
 #                                 every monitor; Alt+F4 ends it
-#   saver-monitors.sh heights     a primary twice the secondary's height: both
+#   saver-monitors.sh heights     a primary twice the secondary's size: both
 #                                 show the same picture, the primary's reduced
 #                                 by 2 matching the secondary's; Alt+F4 ends it
+#   saver-monitors.sh portrait    a 16:9 primary beside a portrait monitor half
+#                                 as wide: the primary reduced by 2 is the
+#                                 portrait one's centre band; Alt+F4 ends it
 # Every ending gives exit code 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-case=${1:?usage: saver-monitors.sh left|above|staggered|heights}
+case=${1:?usage: saver-monitors.sh left|above|staggered|heights|portrait}
 # The X screen and its monitors (WxH+X+Y in X coordinates, the primary first).
 case $case in
     left) screen=1824x768 monitors=(800x600+1024+0 1024x768+0+0) ;;
     above) screen=800x1200 monitors=(800x600+0+600 800x600+0+0) ;;
     staggered) screen=1440x700 monitors=(800x600+0+100 640x480+800+0) ;;
     heights) screen=1920x720 monitors=(1280x720+0+0 640x360+1280+0) ;;
+    portrait) screen=1920x1136 monitors=(1280x720+0+0 640x1136+1280+0) ;;
     *) ov_fail "unknown case $case" ;;
 esac
 ov_begin "saver-monitors-$case" "$screen"
@@ -65,11 +69,15 @@ done
 root_share=$(ov_colour_share "$shot" "$root_rgb")
 ov_expect "no root colour on the screen (share $root_share)" ov_awk "$root_share < 0.001"
 
-if [ "$case" = heights ]; then
-    # One frame holds both views. Each view's sprites scale with its height,
-    # so the primary reduced to the secondary's size is the same picture
-    # (with sprites fixed in pixels: brightness 0.36 to 0.41, 25 levels apart).
-    compare=$(/usr/bin/python3 "$ov_e2e_dir/image.py" reduced "$shot" 0 0 1280 720 1280 0 640 360) ||
+if [ "$case" = heights ] || [ "$case" = portrait ]; then
+    # One frame holds both views. Each view's sprites scale with its width,
+    # as the disc does, so the primary reduced by 2 is the same picture as
+    # the secondary's, the whole of it or, portrait, its centre 360 rows
+    # (heights, with sprites fixed in pixels: brightness 0.36 to 0.41, 25
+    # levels apart; portrait, with k from the height: 0.23 to 0.25, 31 levels).
+    band=0
+    [ "$case" = heights ] || band=$(((1136 - 360) / 2))
+    compare=$(/usr/bin/python3 "$ov_e2e_dir/image.py" reduced "$shot" 0 0 1280 720 1280 $band 640 360) ||
         ov_fail "could not compare the monitors"
     ratio=$(sed -n 's/^ratio=//p' <<<"$compare")
     diff=$(sed -n 's/^diff=//p' <<<"$compare")

@@ -27,6 +27,7 @@
 #include "core/frame_timer.h"
 #include "recording_gl.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "render/screen_layout.h"
 #include "win32_script.h"
 // After windows.h, whose types it needs.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "render/scene.h"
+#include "render/scene_state.h"
 
 namespace {
 

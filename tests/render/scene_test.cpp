@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/scene_input.h"
+#include "render/scene_state.h"
 #include "render/screen_layout.h"
 #include "tests/gl/recording_gl.h"
 #include "tests/host_services/recording_host.h"
@@ -445,6 +448,69 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
         single.push_back("glGetError()");
         EXPECT_EQ(glrec::texts(), single) << views << " views";
     }
+}
+
+// Every other program draws the same frame, neither finished nor presented:
+// what renderFrame issues but glFinish, with no present asked of the host.
+TEST_F(SceneTest, DrawSceneIsRenderFrameLeftToItsProgramToFinishAndPresent) {
+    theCamera.setProjection(1824, 768);
+    theCamera.setViewMode(5);
+    randomSeed(7);
+    theCloud.generate(50.0f, 0.005f, 0.005f, 20);
+    ScreenLayout two;
+    two.windowHeight = 768;
+    two.viewCount = 2;
+    two.views[0] = ScreenRect{1024, 0, 800, 600};
+    two.views[1] = ScreenRect{0, 0, 1024, 768};
+    // The view's saved copy, as initScene leaves it.
+    glPushMatrix();
+    for (const int views : {0, 2}) {
+        sceneSetViews(views == 0 ? ScreenLayout() : two);
+        glGetError();
+        glrec::clear();
+        hostrec::clearCalls();
+        renderFrame();
+        Texts expected = glrec::texts();
+        ASSERT_EQ(hostrec::calls(), std::vector<std::string>{"hostPresentFrame()"}) << views;
+        expected.erase(std::find(expected.begin(), expected.end(), "glFinish()"));
+        glrec::clear();
+        hostrec::clearCalls();
+        drawScene();
+        EXPECT_EQ(glrec::texts(), expected) << views << " views";
+        EXPECT_TRUE(hostrec::calls().empty()) << views << " views";
+    }
+}
+
+// What the tools, the benchmark and the Windows desk set through the way in.
+TEST_F(SceneTest, TheWayInSetsTheViewTheViewsAndTheStartState) {
+    sceneSetViewAngles(Vector3(1.0f, -2.0f, 3.5f));
+    EXPECT_EQ(viewAngles, Vector3(1.0f, -2.0f, 3.5f));
+    EXPECT_EQ(viewDistance, startDistance);
+    // Set as given, below the zoom's nearest too: only updates hold that bound.
+    sceneSetViewDistance(2.5f);
+    EXPECT_EQ(viewDistance, 2.5f);
+    EXPECT_EQ(viewAngles, Vector3(1.0f, -2.0f, 3.5f));
+
+    ScreenLayout desk;
+    desk.windowHeight = 768;
+    desk.viewCount = 2;
+    desk.views[1] = ScreenRect{0, 0, 1024, 768};
+    sceneSetViews(desk);
+    EXPECT_EQ(theScreenLayout.viewCount, 2);
+    EXPECT_EQ(theScreenLayout.windowHeight, 768);
+    EXPECT_EQ(theScreenLayout.views[1].width, 1024);
+
+    sceneViewKey(ViewKey::left, true);
+    sceneViewKey(ViewKey::enter, true);
+    regenElapsed = 700.0f;
+    sceneReset();
+    const HeldKeys none = {0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(&heldKeys, &none, sizeof none), 0);
+    EXPECT_EQ(viewAngles, Vector3(startAngleX, 0.0f, 0.0f));
+    EXPECT_EQ(viewDistance, startDistance);
+    EXPECT_EQ(regenElapsed, 0.0f);
+    EXPECT_EQ(theScreenLayout.viewCount, 0);
+    EXPECT_EQ(theScreenLayout.windowHeight, 0);
 }
 
 // A call that fails leaves the frame it falls in wrong at most: by the next

@@ -1,6 +1,7 @@
 #pragma once
 // A real GL context on OSMesa with the scene set up in it, and exact control
 // of the particles drawn.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,17 @@
 #include "cloud/particle_cloud.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/float_offscreen.h"
 #include "tests/render_gl/pixel_frame.h"
 
 namespace pixels {
+
+// A frame as renderFrame draws it, finished, with nothing to present it to.
+inline void drawFinishedFrame() {
+    drawScene();
+    glFinish();
+}
 
 struct Placed {
     Orbit orbit;

@@ -12,6 +12,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/pixel_frame.h"
 #include "tests/render_gl/reference_compositor.h"
 #include "tests/render_gl/scene_fixture.h"
@@ -35,14 +36,14 @@ constexpr int row = 384;
 
 TEST_F(ScenePixels, AnEmptyCloudClearsTheFrameToBlack) {
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
-    renderFrame();
+    pixels::drawFinishedFrame();
     int litBefore = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) litBefore += lit(x, y) ? 1 : 0;
     ASSERT_GT(litBefore, 100) << "the generated disc should light the first frame";
 
     theCloud.particleCount = 0;
-    renderFrame();
+    pixels::drawFinishedFrame();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) ASSERT_FALSE(lit(x, y)) << "pixel " << x << "," << y;
 }
@@ -75,7 +76,7 @@ TEST_F(ScenePixels, EachCoreLandsWhereTheCameraProjectsIt) {
         place(particles);
         viewAngles = view.angles;
         viewDistance = view.distance;
-        renderFrame();
+        pixels::drawFinishedFrame();
         const reference::Frame glows =
             reference::compose(theCloud, viewAngles, viewDistance, width, height, false);
 
@@ -125,7 +126,7 @@ TEST_F(ScenePixels, GlowBlendsFaintlyOverTheCoreAndLaterParticlesOverEarlier) {
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     const Orbit centre = onPixel(0.0);
     place({{centre, Colour(1.0f, 0.0f, 0.0f, 1.0f)}, {centre, Colour(0.0f, 0.0f, 1.0f, 1.0f)}});
-    renderFrame();
+    pixels::drawFinishedFrame();
     const int cx = column;
     const int cy = row;
 
@@ -162,7 +163,7 @@ TEST_F(ScenePixels, GlowIsARoundPointOfTheParticlesColour) {
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     const Colour green(0.0f, 0.8f, 0.5f, 1.0f);
     place({{onPixel(0.0), green}});
-    renderFrame();
+    pixels::drawFinishedFrame();
     const int cx = column;
     const int cy = row;
 
@@ -207,7 +208,7 @@ TEST_F(ScenePixels, FogDimsParticlesLinearlyBetweenDepths130And230) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = fog.depth;
         place({{onPixel(0.0, 0.0, fog.depth), Colour()}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // A white particle: the core is the fogged white, the glow 0.09 of it.
         const Rgb core = at(column, row);
         const Rgb glow = at(column + 6, row);
@@ -230,7 +231,7 @@ TEST_F(ScenePixels, NothingBeyondDepth250IsDrawn) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = 100.0f;
         place({{onPixel(0.0), Colour()}, {onPixel(0.0, 0.0, c.depth), Colour()}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         const Rgb centre = at(column, row);
         if (c.drawn) {
             EXPECT_LT(centre.r, 64);
@@ -248,7 +249,7 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
     randomSeed(7);
     ASSERT_NO_FATAL_FAILURE(start(360, 300));
     ASSERT_GT(theCloud.particleCount, 1900);
-    renderFrame();
+    pixels::drawFinishedFrame();
 
     // A glow lights the pixels whose centres lie within 13 k of its point, k
     // the look's scale (360 / 1024 here); the last tenth of its rim is too
@@ -300,9 +301,9 @@ TEST_F(ScenePixels, StartViewShowsTheGeneratedDiscTiltedAndCentred) {
 TEST_F(ScenePixels, RepeatedFramesAreIdentical) {
     randomSeed(11);
     ASSERT_NO_FATAL_FAILURE(start(160, 120));
-    renderFrame();
+    pixels::drawFinishedFrame();
     const std::vector<unsigned char> first = gl->rgbTopDown();
-    for (int i = 0; i < 40; ++i) renderFrame();
+    for (int i = 0; i < 40; ++i) pixels::drawFinishedFrame();
     EXPECT_TRUE(gl->rgbTopDown() == first);
 }
 

@@ -12,6 +12,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "render/scene.h"
+#include "render/scene_state.h"
 #include "tests/render_gl/reference_compositor.h"
 #include "tests/render_gl/scene_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(SpriteLook, WholeFramesMatchTheReference) {
             for (float t = 0.0f; t < c.timeMs; t += frameInterval) theCloud.advance(frameInterval);
             viewAngles = c.angles;
             viewDistance = c.distance;
-            renderFrame();
+            pixels::drawFinishedFrame();
             const Match m = compare();
             EXPECT_LE(m.beyond2, m.pixels / 1000) << "pixels beyond 2 levels";
             EXPECT_LE(m.worst, 8.0) << "at " << m.worstX << "," << m.worstY;
@@ -121,7 +122,7 @@ TEST_F(SpriteLook, AGlowIsFlatInside12PixelsAndFadesOverItsOuterPixel) {
     ASSERT_NO_FATAL_FAILURE(start(side, lines));
     viewAngles = Vector3(0.0f, 0.0f, 0.0f);
     place({{onPixel(0.0), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-    renderFrame();
+    pixels::drawFinishedFrame();
     const double flat = 0.09 * 255.0;
     for (int y = 0; y < lines; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -159,7 +160,7 @@ TEST_F(SpriteLook, ACoreIsAConeOnePixelInRadius) {
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         place({{onPixel(c.offset), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(centre - 1, row).g, c.left, 2.0);
         EXPECT_NEAR(at(centre, row).g, c.middle, 2.0);
         EXPECT_NEAR(at(centre + 1, row).g, c.right, 2.0);
@@ -181,7 +182,7 @@ TEST_F(SpriteLook, AGlowAtTheScreensEdgeShowsWhatReachesOntoIt) {
         ASSERT_NO_FATAL_FAILURE(start(side, lines));
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         place({{onPixel(-(centre + 0.5 + c.beyond)), Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         EXPECT_NEAR(at(c.lastFull, row).r, 0.09 * 255.0, 1.0);
         EXPECT_NEAR(at(c.halfColumn, row).r, 0.045 * 255.0, 1.5);
         EXPECT_EQ(at(c.halfColumn + 1, row).r, 0);
@@ -200,7 +201,7 @@ TEST_F(SpriteLook, OverlappingParticlesBlendInIndexOrder) {
         const Placed left = {onPixel(-4.0), redFirst ? red : blue};
         const Placed right = {onPixel(4.0), redFirst ? blue : red};
         place({left, right});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // Between them both glows cover the pixel: the later one at 0.09 over the earlier.
         const Rgb mid = at(centre, row + 3);
         const double top = 0.09 * 255.0;
@@ -224,7 +225,7 @@ TEST_F(SpriteLook, FogScalesCoreAndGlowByTheLinearLaw) {
         viewAngles = Vector3(0.0f, 0.0f, 0.0f);
         viewDistance = c.depth;
         place({{onPixel(0.0, 0.0, c.depth), Colour(0.0f, 1.0f, 0.5f, 1.0f)}});
-        renderFrame();
+        pixels::drawFinishedFrame();
         // Core: fogged white under the fogged glow.
         const Rgb core = at(centre, row);
         EXPECT_NEAR(core.r, 0.91 * 255.0 * c.factor, 2.0);
@@ -265,7 +266,7 @@ TEST_F(SpriteLook, ASingleGlowAndCoreKeepTheirShapeAndLightAtEveryScale) {
             const float right = static_cast<float>((i % steps) * perPixel / steps);
             const float down = static_cast<float>(-(i / steps) * perPixel / steps);
             place({{{right, 0.0f, down}, Colour(1.0f, 0.0f, 0.0f, 1.0f)}});
-            renderFrame();
+            pixels::drawFinishedFrame();
             for (int y = 0; y < low; ++y) {
                 for (int x = 0; x < w; ++x) {
                     glowLight += level(x, y, 0) - level(x, y, 1);
@@ -341,7 +342,7 @@ class SameDisc : public SpriteLook {
         randomSeed(7);
         start(w, h, true);
         for (float t = 0.0f; t < 30000.0f; t += frameInterval) theCloud.advance(frameInterval);
-        renderFrame();
+        pixels::drawFinishedFrame();
         Reduced r{w / n, h / n, std::vector<double>(static_cast<std::size_t>(w / n) * (h / n) * 3)};
         for (int y = 0; y < r.height; ++y) {
             for (int x = 0; x < r.width; ++x) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver under a headless sway with two outputs, one of them HiDPI: a
 # disc centred on each, over a window that was there first; an output added
-# later gets a disc too; a key ends it with 0 within a second, nothing on
+# later gets a disc too, and one turned to another shape draws at the scale
+# of its new width; a key ends it with 0 within a second, nothing on
 # stderr. A second run ends by SIGTERM's default action, having drawn the
 # HiDPI output in its device pixels. A long -delay: one frame, then sleep.
 # Without a display, and when sway goes away, it ends with 1 and one line;
@@ -53,6 +54,26 @@ swaymsg create_output >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg create_ou
 ov_wait_for 20 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-3" || ov_fail "no third output"
 wl_wait_disc HEADLESS-3 "$ov_dir/saver-3.ppm"
 wl_wait_disc HEADLESS-1 "$ov_dir/saver-1-again.ppm" 10
+
+# An output turned to another shape, 1280x720 to 960x720: every sprite's
+# light goes with k^2, k = the buffer's width / 1024, so the frame's light
+# falls to (960 / 1280)^2 = 0.56 of what it was (with k from the height it
+# would stay near 1).
+light() { awk -v m="$img_mean" -v w="$shot_w" -v h="$shot_h" 'BEGIN { print m * w * h }'; }
+ov_expect "HEADLESS-1 is 1280x720 (${shot_w}x$shot_h)" [ "$shot_w $shot_h" = "1280 720" ]
+wide=$(light)
+swaymsg output HEADLESS-1 mode 960x720 >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg output mode failed"
+start=$(ov_now)
+ratio=-
+until wl_shot HEADLESS-1 "$ov_dir/saver-1-4-3.ppm" && [ "$shot_w $shot_h" = "960 720" ] && ov_is_disc &&
+    ratio=$(awk -v a="$(light)" -v b="$wide" 'BEGIN { printf "%.3f", a / b }') &&
+    ov_awk "$ratio > 0.5 && $ratio < 0.63"; do
+    ov_elapsed_below "$start" 10 || ov_fail "960x720: the light is $ratio of 1280x720's, not 0.56 (${shot_w}x$shot_h)"
+    sleep 0.3
+done
+ov_log "ok: 960x720: the light is $ratio of 1280x720's (k from the width)"
+swaymsg output HEADLESS-1 mode 1280x720 >>"$ov_dir/swaymsg.log" 2>&1 || ov_fail "swaymsg output mode failed"
+wl_wait_disc HEADLESS-1 "$ov_dir/saver-1-back.ppm" 10
 
 # The pause lets it bind the keyboard that wtype's virtual keyboard brings.
 wtype -s 500 -k x 2>"$ov_dir/wtype.stderr" || ov_fail "wtype failed: $(cat "$ov_dir/wtype.stderr")"

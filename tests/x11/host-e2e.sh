@@ -12,8 +12,9 @@
 # ends it within a second by the signal; with a 5 s -delay the first frame
 # still comes at once and destroying the window still ends it within a second.
 # Its own window also quits on q and on the window manager's close request;
-# -fps shows the frame rate in the corner; on the bare root window, losing the
-# X server ends it at once with 1.
+# -fps shows the frame rate in the corner, twice as large in a window 1600
+# wide as in one 640 wide; on the bare root window, losing the X server ends
+# it at once with 1.
 set -euo pipefail
 kind=$1
 visual=$2
@@ -34,7 +35,8 @@ h_stop() {
     fi
 }
 trap 'h_stop; ov_cleanup' EXIT
-ov_xvfb_start 1280x720
+# Room for a window of 1600x900 for the -fps run.
+if [ "$kind" = window-id ]; then ov_xvfb_start 1600x900; else ov_xvfb_start 1280x720; fi
 
 harness_args=()
 options=()
@@ -203,6 +205,19 @@ if [ "$kind" = window-id ] && [ "$visual" = default ]; then
         sleep 0.3
     done
     ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
+    small_span=$img_spanx
+    # 1600 wide the look's scale is 1.56, so the text is drawn at zoom 2.
+    h_cmd "resize 1600 900"
+    h_wait_centred 1600 900
+    large_corner=(0 $((900 - 48)) 240 48)
+    start=$(ov_now)
+    until h_shot "$ov_dir/fps-large.ppm" && ov_measure "$ov_dir/fps-large.ppm" "${large_corner[@]}" &&
+        ov_awk "$img_lit > 0.02 && $img_spanx > 1.7 * $small_span && $img_spanx < 2.3 * $small_span"; do
+        ov_elapsed_below "$start" 10 ||
+            ov_fail "fps: the text is not twice as wide 1600 wide (${img_spanx} px against $small_span)"
+        sleep 0.3
+    done
+    ov_log "ok: fps: 1600 wide the text is twice as wide (${img_spanx} px against $small_span)"
     h_cmd term
     h_expect_end "signal 15"
     expect_quiet_stderr

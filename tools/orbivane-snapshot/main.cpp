@@ -1,7 +1,7 @@
 // Renders the saver's scene offscreen with OSMesa and writes it as a PNG.
 // It runs what a run of the saver runs: the global objects were built before
 // main (theCloud seeding from the clock), then initScene, updates of one frame
-// interval each, and one renderFrame. --seed stands in for both clock seeds.
+// interval each, and one frame drawn and finished. --seed stands in for both clock seeds.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
+#include "render/scene_input.h"
 #include "tools/common/standard_output.h"
 #include "tools/orbivane-snapshot/png_file.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
@@ -48,9 +49,9 @@ int main(int argc, char** argv) {
         updateScene(step);
     }
 
-    if (options.anglesGiven) viewAngles = options.angles;
-    if (options.distanceGiven) viewDistance = options.distance;
-    renderFrame();
+    if (options.anglesGiven) sceneSetViewAngles(options.angles);
+    if (options.distanceGiven) sceneSetViewDistance(options.distance);
+    drawScene();
     glFinish();
 
     if (!writePng(options.output, options.width, options.height, context.rgbTopDown(), error)) {
