@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "render/camera.h"
 #include "render/scene_frame.h"
+#include "render/scene_input.h"
 #include "render/scene_state.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
@@ -72,6 +73,10 @@ void setStateAgain() {
 // whole again. (GL may keep more than one error flag: all are read.)
 void healLostState() {
     if (takeErrors()) setStateAgain();
+}
+
+void sceneContextRestored() {
+    setStateAgain();
 }
 
 void initScene(int width, int height) {

@@ -58,6 +58,14 @@ void sceneSetViewDistance(float distance) {
     viewDistance = distance;
 }
 
+Vector3 sceneViewAngles() {
+    return viewAngles;
+}
+
+float sceneViewDistance() {
+    return viewDistance;
+}
+
 void sceneReset() {
     heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
     sceneStartView();

@@ -22,9 +22,16 @@ void sceneViewResized(int width, int height);
 // The view set outright: the snapshot tool's --angles and --distance.
 void sceneSetViewAngles(Vector3 angles);
 void sceneSetViewDistance(float distance);
+// The view the keys have turned it to, read back (the web page's tests).
+Vector3 sceneViewAngles();
+float sceneViewDistance();
 // The state a run starts in: no key held, the start view, a full period to
 // the next disc, one view over the whole drawable.
 void sceneReset();
 // The views of a desk of monitors (one disc in each), or none for one view
 // over the whole drawable.
 void sceneSetViews(const ScreenLayout& layout);
+// The GL context lost everything it held and was given back empty (a
+// browser's lost WebGL context): the fixed state, the atlas and the
+// projection are set again, and the disc goes on as it was.
+void sceneContextRestored();

@@ -18,7 +18,7 @@
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 

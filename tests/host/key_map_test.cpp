@@ -9,18 +9,9 @@
 
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "tests/host/view_keys_fixture.h"
 
 namespace {
-
-class ViewKeys : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
-        viewAngles = Vector3(startAngleX, 0.0f, 0.0f);
-        viewDistance = startDistance;
-        regenElapsed = 0.0f;
-    }
-};
 
 TEST_F(ViewKeys, ViewKeysAreHeldWhileDownAsOnWindows) {
     struct Case {
@@ -41,11 +32,7 @@ TEST_F(ViewKeys, ViewKeysAreHeldWhileDownAsOnWindows) {
         for (std::uint32_t key : c.keys) {
             EXPECT_EQ(applyKeysym(key, true), KeyOutcome::handled) << key;
             EXPECT_EQ(heldKeys.*c.flag, 1) << key;
-            int held = 0;
-            for (unsigned char v : {heldKeys.up, heldKeys.down, heldKeys.pageUp, heldKeys.home,
-                                    heldKeys.left, heldKeys.right, heldKeys.plus, heldKeys.enter})
-                held += v;
-            EXPECT_EQ(held, 1) << key;
+            EXPECT_EQ(heldCount(), 1) << key;
             EXPECT_EQ(applyKeysym(key, false), KeyOutcome::handled) << key;
             EXPECT_EQ(heldKeys.*c.flag, 0) << key;
         }

@@ -19,6 +19,21 @@ package_begin() {
   fresh_folder "$2"
   echo "size: $(stat -c %s "$1") bytes ($1)"
 }
+# zip_members ZIP DIR MEMBER...: exactly these members, in this order, no folder
+# entries, fixed modes and nothing of the packer's machine (no owner, no extra
+# times); then the zip unpacked into DIR.
+zip_members() {
+  local zip=$1 dir=$2 names expected modes extra
+  shift 2
+  names=$(unzip -Z1 "$zip")
+  expected=$(printf '%s\n' "$@")
+  [[ $names == "$expected" ]] && pass "members: $(tr '\n' ' ' <<<"$names")" || fail "members: $(tr '\n' ' ' <<<"$names")"
+  modes=$(unzip -Z -s "$zip" | awk 'NF >= 9 && $1 ~ /^[-d]/ {print $1}' | sort -u)
+  [[ $modes == "-rw-r--r--" ]] && pass "every member -rw-r--r--" || fail "member modes: $modes"
+  extra=$(unzip -Z -v "$zip" | grep -E 'length of extra field: *[1-9]')
+  [[ -z $extra ]] && pass "no extra fields" || fail "extra fields: $extra"
+  unzip -q "$zip" -d "$dir" || fail "unzip failed"
+}
 verdict() {
   if ((failures)); then
     echo "$failures check(s) failed for $1"

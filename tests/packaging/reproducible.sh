@@ -29,7 +29,8 @@ done
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "${clones[0]}/build/package/linux/CPackConfig.cmake")
 deb=build/package/orbivane_${version}_amd64.deb
 zip=build/package/orbivane-${version}-windows.zip
-for f in "$deb" "$zip"; do
+web_zip=build/package/orbivane-${version}-web.zip
+for f in "$deb" "$zip" "$web_zip"; do
   a=${clones[0]}/$f b=${clones[1]}/$f
   [[ -f $a && -f $b ]] || stop "no $f in both clones"
   cmp -s "$a" "$b" && pass "$f identical in both clones ($(stat -c %s "$a") bytes, sha256 $(sha256sum <"$a" | cut -c1-16))" \
@@ -40,7 +41,8 @@ if ((failures)); then
   for i in 0 1; do
     d=$work/unpacked-$i
     mkdir -p "$d"
-    (cd "$d" && ar x "${clones[$i]}/$deb" && dpkg-deb -R "${clones[$i]}/$deb" root && unzip -q "${clones[$i]}/$zip" -d zip)
+    (cd "$d" && ar x "${clones[$i]}/$deb" && dpkg-deb -R "${clones[$i]}/$deb" root && unzip -q "${clones[$i]}/$zip" -d zip \
+      && unzip -q "${clones[$i]}/$web_zip" -d web-zip)
     dpkg-deb -c "${clones[$i]}/$deb" >"$d/listing"
     unzip -Z -v "${clones[$i]}/$zip" >"$d/zip-listing"
   done
@@ -54,6 +56,6 @@ want=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 times=$(dpkg-deb --fsys-tarfile "${clones[0]}/$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
 [[ $times == "$want" ]] && pass "the .deb's files dated $want" || fail "the .deb's files are dated $times, not $want"
 zip_want=$(TZ=UTC date -d "@$(((epoch + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
-zip_times=$(TZ=UTC unzip -Z -T -s "${clones[0]}/$zip" | awk 'NF >= 8 && $1 ~ /^-/ {print $7}' | sort -u)
+zip_times=$(for z in "$zip" "$web_zip"; do TZ=UTC unzip -Z -T -s "${clones[0]}/$z"; done | awk 'NF >= 8 && $1 ~ /^-/ {print $7}' | sort -u)
 [[ $zip_times == "$zip_want" ]] && pass "the zip's members dated $zip_want" || fail "the zip's members are dated $zip_times, not $zip_want"
 verdict "the packages of $commit"

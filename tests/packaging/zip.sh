@@ -10,17 +10,7 @@ source "$(dirname "$0")/checks.sh"
 package_begin "$zip" "$work"
 unzip -Z -l "$zip" | sed 's/^/listing: /'
 
-# Exactly these members, in this order, no folder entries.
-names=$(unzip -Z1 "$zip")
-expected=$(printf '%s\n' 32-bit/Orbivane.scr 64-bit/Orbivane.scr LICENSE.txt README.txt)
-[[ $names == "$expected" ]] && pass "members: $(tr '\n' ' ' <<<"$names")" || fail "members: $(tr '\n' ' ' <<<"$names")"
-# Fixed modes and nothing of the packer's machine: no owner, no extra times.
-modes=$(unzip -Z -s "$zip" | awk 'NF >= 9 && $1 ~ /^[-d]/ {print $1}' | sort -u)
-[[ $modes == "-rw-r--r--" ]] && pass "every member -rw-r--r--" || fail "member modes: $modes"
-extra=$(unzip -Z -v "$zip" | grep -E 'length of extra field: *[1-9]')
-[[ -z $extra ]] && pass "no extra fields" || fail "extra fields: $extra"
-
-unzip -q "$zip" -d "$work/x" || fail "unzip failed"
+zip_members "$zip" "$work/x" 32-bit/Orbivane.scr 64-bit/Orbivane.scr LICENSE.txt README.txt
 cmp "$work/x/32-bit/Orbivane.scr" "$scr32" && pass "32-bit/Orbivane.scr is $scr32" || fail "32-bit/Orbivane.scr differs from $scr32"
 cmp "$work/x/64-bit/Orbivane.scr" "$scr64" && pass "64-bit/Orbivane.scr is $scr64" || fail "64-bit/Orbivane.scr differs from $scr64"
 

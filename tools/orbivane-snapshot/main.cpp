@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "core/random.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
+#include "render/scene_replay.h"
 #include "tools/common/standard_output.h"
 #include "tools/orbivane-snapshot/png_file.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
@@ -28,26 +28,17 @@ int main(int argc, char** argv) {
         return finishStandardOutput("orbivane-snapshot") ? 0 : 1;
     }
 
-    // In place of the clock seed theCloud took when it was constructed.
-    if (options.seeded) randomSeed(options.seed);
-
     OffscreenContext context;
     if (!context.open(options.width, options.height)) {
         std::fprintf(stderr, "orbivane-snapshot: cannot create an OSMesa context of %dx%d\n",
                      options.width, options.height);
         return 1;
     }
-    initScene(options.width, options.height);
-    // In place of initScene's own clock reseed, which governs later discs.
-    if (options.seeded) randomSeed(options.seed);
-
-    // As the main loop feeds it: one frame interval per update.
-    double remaining = options.timeMs;
-    for (;;) {
-        const float step = nextTimeStep(remaining, frameInterval);
-        if (step == 0.0f) break;
-        updateScene(step);
-    }
+    if (options.seeded)
+        initSceneSeeded(options.width, options.height, options.seed);
+    else
+        initScene(options.width, options.height);
+    advanceSceneBy(options.timeMs);
 
     if (options.anglesGiven) sceneSetViewAngles(options.angles);
     if (options.distanceGiven) sceneSetViewDistance(options.distance);

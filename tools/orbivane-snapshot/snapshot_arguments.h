@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/time_steps.h"
 #include "core/vector3.h"
 #include "render/scene.h"
 
@@ -36,8 +37,3 @@ extern const char snapshotUsage[];
 // `error`.
 bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& options, bool& help,
                             std::string& error);
-
-// The next update's step for `remaining` ms of animation, as the main loop
-// feeds the scene: one frame interval, then the rest. It takes the step off
-// `remaining`; 0 means done (a rest too small for a float is no time).
-float nextTimeStep(double& remaining, float intervalMs);

@@ -1,4 +1,4 @@
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 
 bool SaverEnding::ends(const InputEvent& event) {
     switch (event.kind) {

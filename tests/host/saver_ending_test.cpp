@@ -1,4 +1,4 @@
-#include "wayland/saver_ending.h"
+#include "host/saver_ending.h"
 
 #include <gtest/gtest.h>
 

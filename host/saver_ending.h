@@ -1,10 +1,11 @@
 #pragma once
 
-// What ends the saver: a key press, a pointer button press, a scroll, a
-// touch, or the pointer moving more than `motionSlack` pixels from where it
-// entered our surface. Pointer enter and leave never end it on their own:
-// sway sends both when the surface maps, with no user action. Releases of
-// keys or buttons held from before the saver came never end it either.
+// What ends a saver the host itself ends (Wayland's, the web page's): a key
+// press, a pointer button press, a scroll, a touch, or the pointer moving
+// more than `motionSlack` pixels from where it entered our surface (or was
+// first seen). Pointer enter and leave never end it on their own: sway sends
+// both when the surface maps, with no user action. Releases of keys or
+// buttons held from before the saver came never end it either.
 enum class InputKind {
     keyPress,
     keyRelease,

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "host/key_map.h"
+
+// The keys of the web page, by the DOM's KeyboardEvent.code (the key's place
+// on the keyboard, whatever its layout or Num Lock): the view keys, Insert and
+// Delete as on Windows. Nothing quits: a page cannot close its own window.
+KeyOutcome applyDomKey(const char* code, bool pressed);
+
+// Lets go of every view key: the page lost the focus, and their releases will
+// go elsewhere.
+void releaseViewKeys();

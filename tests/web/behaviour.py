@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""The page's behaviour in headless Chromium, driven through the DevTools
+protocol: the view keys, the saver's start and end, a hidden page, a lost
+WebGL context.
+
+  behaviour.py PAGE_DIR [ORBIVANE_SNAPSHOT]
+
+The page's own state (orbivane.state(): frames drawn, animation time handed
+to the scene, the view) and its pixels are read back. Any WebGL error or
+warning in the browser's log fails the run, but for the loss the test causes.
+"""
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import DevTools, PageServer, webgl_problems  # noqa: E402
+from image import read_ppm  # noqa: E402
+
+TURN_RATE = 0.03  # degrees per millisecond of a held key, as on Windows
+START = ([50, 0, 0], 100)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def held_arrow_turns_and_delete_brings_back_the_start(page):
+    """?window: ArrowLeft held turns the disc about its axis, and only that."""
+    page.wait_for("orbivane.state().frames > 3", 10)
+    before = page.state()
+    page.key("ArrowLeft", "ArrowLeft", True, 37)
+    time.sleep(0.6)
+    page.key("ArrowLeft", "ArrowLeft", False, 37)
+    held = page.state()
+    turned = held["angles"][1] - before["angles"][1]
+    animated = held["sceneMs"] - before["sceneMs"]
+    # The turn is the rate times the time handed to the scene while it was held.
+    check(0 < turned <= TURN_RATE * animated + 1e-3,
+          f"ArrowLeft held for 0.6 s turned the view by {turned} degrees")
+    check(turned >= TURN_RATE * 300, f"ArrowLeft held for 0.6 s turned by only {turned} degrees")
+    check(held["angles"][0] == 50 and held["angles"][2] == 0 and held["distance"] == 100,
+          f"ArrowLeft moved more than the Y angle: {held}")
+    time.sleep(0.3)
+    check(page.state()["angles"][1] == held["angles"][1], "the view turned on after the release")
+
+    page.key("PageUp", "PageUp", True, 33)
+    page.key("NumpadAdd", "+", True, 107)
+    time.sleep(0.3)
+    page.key("PageUp", "PageUp", False, 33)
+    page.key("NumpadAdd", "+", False, 107)
+    moved = page.state()
+    check(moved["angles"][2] < 0 and moved["distance"] < 100, f"Page Up and + did not act: {moved}")
+    page.key("Delete", "Delete", True, 46)
+    page.key("Delete", "Delete", False, 46)
+    page.wait_for("orbivane.state().frames > %d" % (moved["frames"] + 1), 5)
+    back = page.state()
+    check((back["angles"], back["distance"]) == START, f"Delete left the view at {back}")
+
+
+def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
+    """The saver's prompt: a click starts it, small drifts of the mouse do not end it,
+    a key does, and so does a move beyond a few pixels."""
+    prompt_shown = "!document.getElementById('prompt').hidden"
+    page.wait_for(prompt_shown, 10)
+
+    def click(x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    def move(x, y):
+        page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+
+    click(400, 300)
+    page.wait_for("orbivane.state().saver", 5)
+    check(not page.evaluate(prompt_shown), "the prompt stayed over the running saver")
+    move(403, 304)
+    move(400, 296)
+    time.sleep(0.2)
+    check(page.state()["saver"], "a drift of 5 pixels ended the saver")
+    page.key("KeyA", "a", True, 65)
+    page.key("KeyA", "a", False, 65)
+    page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
+
+    page.key("Space", " ", True, 32)
+    page.key("Space", " ", False, 32)
+    page.wait_for("orbivane.state().saver", 5)
+    move(400, 300)
+    move(440, 300)
+    page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
+
+
+def hidden_page_draws_and_advances_nothing(page):
+    """A minimised window hides the page: no frame, no time; shown again, the
+    disc goes on from where it was, without a jump."""
+    page.wait_for("orbivane.state().frames > 3", 10)
+    window = page.call("Browser.getWindowForTarget")["windowId"]
+    page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+    page.wait_for("document.visibilityState === 'hidden'", 5)
+    hidden = page.state()
+    time.sleep(1.5)
+    still_hidden = page.state()
+    check(still_hidden["frames"] == hidden["frames"] and still_hidden["sceneMs"] == hidden["sceneMs"],
+          f"the hidden page went on: {hidden} then {still_hidden}")
+    page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+    page.wait_for("document.visibilityState === 'visible'", 5)
+    shown_at = time.monotonic()
+    page.wait_for("orbivane.state().frames > %d" % (hidden["frames"] + 2), 5)
+    after = page.state()
+    waited = (time.monotonic() - shown_at) * 1000
+    # The 1.5 s hidden are not in it: only the time since it showed, and a frame's.
+    check(after["sceneMs"] - hidden["sceneMs"] <= waited + 100,
+          f"{after['sceneMs'] - hidden['sceneMs']:.0f} ms of animation {waited:.0f} ms after "
+          "the page showed again")
+
+
+def lost_context_comes_back_with_the_same_disc(page, work):
+    """The browser takes the WebGL context away and gives it back: the still
+    frame is drawn again, the same to the pixel."""
+    page.wait_for("orbivane.state().frames >= 1", 10)
+    before = os.path.join(work, "before.png")
+    page.screenshot(before)
+    page.evaluate("window.loss = document.getElementById('canvas').getContext('webgl')"
+                  ".getExtension('WEBGL_lose_context'); loss.loseContext(); true")
+    page.wait_for("document.getElementById('canvas').getContext('webgl').isContextLost()", 5)
+    frames = page.state()["frames"]
+    time.sleep(0.3)
+    check(page.state()["frames"] == frames, "the page drew without a context")
+    page.evaluate("loss.restoreContext(); true")
+    page.wait_for("orbivane.state().frames > %d" % frames, 5)
+    after = os.path.join(work, "after.png")
+    page.screenshot(after)
+    import subprocess
+
+    pictures = []
+    for png in (before, after):
+        subprocess.run(["convert", png, "-alpha", "off", png + ".ppm"], check=True)
+        pictures.append(read_ppm(png + ".ppm"))
+    (_, _, a), (_, _, b) = pictures
+    differing = sum(x != y for x, y in zip(a, b))
+    check(sum(a) > 0, "the frame before the loss is black")
+    check(differing == 0, f"{differing} channel values differ after the context came back")
+
+
+def lost_context_in_a_running_page_goes_on(page):
+    page.wait_for("orbivane.state().frames > 3", 10)
+    page.evaluate("window.loss = document.getElementById('canvas').getContext('webgl')"
+                  ".getExtension('WEBGL_lose_context'); loss.loseContext(); true")
+    page.wait_for("document.getElementById('canvas').getContext('webgl').isContextLost()", 5)
+    lost = page.state()
+    time.sleep(0.5)
+    check(page.state()["sceneMs"] == lost["sceneMs"], "the disc moved on without a context")
+    page.evaluate("loss.restoreContext(); true")
+    page.wait_for("orbivane.state().frames > %d" % (lost["frames"] + 5), 5)
+
+
+CASES = [
+    ("a held arrow turns the view, Delete brings back the start", "?window&seed=5",
+     held_arrow_turns_and_delete_brings_back_the_start),
+    ("the saver starts on a click and ends on a key or a move", "?seed=5",
+     saver_starts_on_a_click_and_ends_on_a_key_or_a_move),
+    ("a hidden page draws and advances nothing", "?window&seed=5",
+     hidden_page_draws_and_advances_nothing),
+    ("a lost context comes back with the same disc", "?seed=7&time=60000",
+     lost_context_comes_back_with_the_same_disc),
+    ("a running page goes on after a lost context", "?window&seed=5",
+     lost_context_in_a_running_page_goes_on),
+]
+
+
+def main(page_dir):
+    if not os.path.exists(os.path.join(page_dir, "orbivane.wasm")):
+        raise SystemExit(f"no page in {page_dir}: build the web preset first")
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="orbivane-web-") as work, PageServer(page_dir) as server:
+        for what, query, case in CASES:
+            error = None
+            page = DevTools(server.base + "index.html" + query)
+            try:
+                if case is lost_context_comes_back_with_the_same_disc:
+                    case(page, work)
+                else:
+                    case(page)
+            except AssertionError as e:
+                error = str(e)
+            finally:
+                page.close()
+            # The loss the test asks for is logged as such; nothing else may be.
+            problems = [line for line in webgl_problems(page.final_log)
+                        if "CONTEXT_LOST_WEBGL" not in line]
+            if problems and error is None:
+                error = "the browser logged: " + " / ".join(problems)
+            print(("ok: " if error is None else "FAIL: ") + what + ("" if error is None else
+                                                                     f": {error}"))
+            failed += error is not None
+    print(f"{len(CASES) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3):
+        raise SystemExit(__doc__)
+    sys.exit(main(sys.argv[1]))

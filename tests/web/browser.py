@@ -1,0 +1,210 @@
+"""Headless Chromium for the page's tests: the page served on 127.0.0.1, a
+screenshot as the command line takes it, the DevTools protocol for the rest,
+and the check that the browser logged no WebGL error or warning.
+
+Chromium runs with software WebGL (SwiftShader through ANGLE), its own empty
+profile, and none of its background traffic: the machine has no network.
+"""
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+# What Chromium logs of WebGL: its own console messages ("WebGL: INVALID_ENUM",
+# "[.WebGL-...]GL_INVALID_OPERATION", "RENDER WARNING") and the GPU process'.
+WEBGL_PROBLEM = re.compile(r"webgl|GL_INVALID|RENDER WARNING|GL Driver Message", re.I)
+
+
+def chromium_path():
+    path = os.environ.get("ORBIVANE_CHROMIUM") or shutil.which("chromium")
+    if not path:
+        raise SystemExit("no chromium on PATH (scripts/install-deps installs it)")
+    return path
+
+
+def base_flags(profile):
+    flags = [
+        "--headless=new",
+        "--use-gl=angle",
+        "--use-angle=swiftshader",
+        "--enable-unsafe-swiftshader",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--disable-extensions",
+        "--user-data-dir=" + profile,
+        "--enable-logging=stderr",
+        "--v=0",
+    ]
+    # Chromium's sandbox will not start as root; our users are not.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return flags
+
+
+def webgl_problems(log):
+    """The console's and GPU process' lines about WebGL in a Chromium log."""
+    return [line for line in log.splitlines() if "CONSOLE" in line and WEBGL_PROBLEM.search(line)
+            or "gpu" in line.lower() and WEBGL_PROBLEM.search(line)]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class PageServer:
+    """The page's folder on 127.0.0.1 at a free port, served from a thread."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.base = f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def screenshot(url, path, width, height, scale=1, budget_ms=5000):
+    """Chromium's own --screenshot of the page: the log it wrote."""
+    with tempfile.TemporaryDirectory(prefix="orbivane-chromium-") as profile:
+        command = [chromium_path(), *base_flags(profile), f"--screenshot={path}",
+                   f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
+                   "--hide-scrollbars", f"--virtual-time-budget={budget_ms}", url]
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=120, check=False)
+    log = done.stdout.decode(errors="replace")
+    if done.returncode != 0 or not os.path.exists(path):
+        raise AssertionError(f"chromium --screenshot failed ({done.returncode}):\n{log[-2000:]}")
+    return log
+
+
+class DevTools:
+    """One Chromium with one page, driven through the DevTools protocol."""
+
+    def __init__(self, url, width=1280, height=720):
+        import websocket  # python3-websocket
+
+        self.profile = tempfile.mkdtemp(prefix="orbivane-chromium-")
+        self.log_path = os.path.join(self.profile, "chromium.log")
+        self.log_file = open(self.log_path, "wb")
+        command = [chromium_path(), *base_flags(self.profile), "--remote-debugging-port=0",
+                   f"--window-size={width},{height}", "about:blank"]
+        self.process = subprocess.Popen(command, stdout=self.log_file, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL)
+        try:
+            port = self._port()
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as r:
+                pages = [t for t in json.load(r) if t["type"] == "page"]
+            self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"],
+                                                      timeout=30)
+            self.next_id = 0
+            self.events = []
+            self.call("Page.enable")
+            self.call("Runtime.enable")
+            self.call("Page.navigate", url=url)
+            self.wait_for("typeof orbivane === 'object' && orbivane.running", 30)
+        except BaseException:
+            self.close()
+            raise
+
+    def _port(self):
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError("chromium ended at start:\n" + self.log())
+            if os.path.exists(active):
+                with open(active) as f:
+                    first = f.readline().strip()
+                if first:
+                    return int(first)
+            time.sleep(0.05)
+        raise AssertionError("chromium gave no DevTools port")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        mine = self.next_id
+        self.socket.send(json.dumps({"id": mine, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == mine:
+                if "error" in message:
+                    raise AssertionError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.events.append(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise AssertionError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def state(self):
+        return self.evaluate("orbivane.state()")
+
+    def wait_for(self, expression, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"not within {seconds} s: {expression}")
+
+    def key(self, code, key, down=True, key_code=0):
+        self.call("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", code=code,
+                  key=key, windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def screenshot(self, path):
+        import base64
+
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def log(self):
+        self.log_file.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def close(self):
+        try:
+            if getattr(self, "socket", None):
+                try:
+                    self.call("Browser.close")
+                except Exception:
+                    pass
+                self.socket.close()
+            self.process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        finally:
+            self.log_file.close()
+            self.final_log = open(self.log_path, "rb").read().decode(errors="replace")
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

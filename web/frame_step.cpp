@@ -1,0 +1,5 @@
+#include "web/frame_step.h"
+
+float pageStepMs(float elapsedMs) {
+    return elapsedMs > longestStepMs ? longestStepMs : elapsedMs;
+}

@@ -1,0 +1,113 @@
+#include "web/page.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// clang-format off
+EM_JS(void, searchText, (char* out, int room), {
+    stringToUTF8(location.search, out, room);
+});
+
+EM_JS(void, setPromptShown, (int shown), {
+    document.getElementById("prompt").hidden = !shown;
+});
+
+EM_JS(void, setMessage, (const char* text), {
+    var message = document.getElementById("message");
+    message.textContent = UTF8ToString(text);
+    message.hidden = false;
+    document.getElementById("canvas").hidden = true;
+    document.getElementById("prompt").hidden = true;
+});
+
+EM_JS(void, setFpsText, (const char* text), {
+    var fps = document.getElementById("fps");
+    fps.textContent = UTF8ToString(text);
+    fps.hidden = false;
+});
+
+// The canvas' parent goes full screen, so the prompt can show over it.
+EM_JS(void, requestFullScreen, (), {
+    var stage = document.getElementById("stage");
+    var request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+    if (!request) return;
+    var done = request.call(stage);
+    if (done && done.catch) done.catch(function() {});
+});
+
+EM_JS(void, exitFullScreen, (), {
+    var exit = document.exitFullscreen || document.webkitExitFullscreen;
+    if (!(document.fullscreenElement || document.webkitFullscreenElement) || !exit) return;
+    var done = exit.call(document);
+    if (done && done.catch) done.catch(function() {});
+});
+
+// The browser lets the lock go when the page is hidden; it is asked for again
+// while held when the page shows.
+EM_JS(void, setWakeLock, (int held), {
+    var page = Module.page = Module.page || {};
+    page.wakeLockWanted = !!held;
+    if (!held) {
+        if (page.wakeLock) page.wakeLock.release().catch(function() {});
+        page.wakeLock = null;
+        return;
+    }
+    if (!navigator.wakeLock || page.wakeLock || document.hidden) return;
+    navigator.wakeLock.request("screen").then(function(lock) {
+        if (page.wakeLockWanted) page.wakeLock = lock;
+        else lock.release().catch(function() {});
+    }, function() {});
+});
+EM_JS(void, observeCanvas, (), {
+    if (typeof ResizeObserver !== "function") return;
+    var observer = new ResizeObserver(function() { Module._orbivane_canvas_resized(); });
+    var canvas = document.getElementById("canvas");
+    try {
+        observer.observe(canvas, {box: "device-pixel-content-box"});
+    } catch (e) {
+        observer.observe(canvas);
+    }
+});
+// clang-format on
+
+}  // namespace
+
+std::string pageSearch() {
+    // Longer than any address of ours; a longer one is cut, and what is cut is not ours.
+    char text[2048] = "";
+    searchText(text, static_cast<int>(sizeof text));
+    return text;
+}
+
+void showStartPrompt(bool shown) {
+    setPromptShown(shown ? 1 : 0);
+}
+
+void showPageMessage(const char* text) {
+    setMessage(text);
+}
+
+void showFpsText(const char* text) {
+    setFpsText(text);
+}
+
+void enterFullScreen() {
+    requestFullScreen();
+}
+
+void leaveFullScreen() {
+    exitFullScreen();
+}
+
+void holdWakeLock(bool held) {
+    setWakeLock(held ? 1 : 0);
+}
+
+void watchCanvasSize() {
+    observeCanvas();
+}
+
+double pageMilliseconds() {
+    return emscripten_get_now();
+}
