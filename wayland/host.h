@@ -149,6 +149,10 @@ class Host {
 
     // loop.cpp
     void waitForEvents(int timeoutMs);
+    // The loop's steps (host/frame_loop.h).
+    class LoopSteps;
+    bool startSceneWhenDue();
+    void update(float elapsedMs);
     void loop();
     void disconnect();
     // The start-up bound runs while outputs are offered and none of our

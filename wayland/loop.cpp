@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include "core/frame_timer.h"
-#include "host/frame_pacing.h"
+#include "host/frame_loop.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "wayland/host.h"
@@ -93,27 +93,40 @@ int Host::run() {
     return exitCode;
 }
 
+// The loop's steps on the Wayland connection (see host/frame_loop.h). Each
+// surface is drawn when its frame callback came, updated or not.
+class Host::LoopSteps {
+  public:
+    explicit LoopSteps(Host& on) : host(on) {}
+
+    // The scene is set up on the first surface that can draw.
+    bool handleEvents() { return host.startSceneWhenDue(); }
+    bool ready() const { return host.sceneReady; }
+    void update(float elapsedMs) { host.update(elapsedMs); }
+    void draw(bool) { host.drawDue(); }
+    bool stopped() const { return host.exitCode >= 0; }
+    void wait(int ms) { host.waitForEvents(ms); }
+
+  private:
+    Host& host;
+};
+
+// False once the run is over, or when the scene could not be set up.
+bool Host::startSceneWhenDue() {
+    if (exitCode >= 0) return false;
+    if (sceneReady || startScene()) return true;
+    stop(1);
+    return false;
+}
+
+void Host::update(float elapsedMs) {
+    updateScene(elapsedMs);
+    ++state;
+}
+
 void Host::loop() {
-    const float intervalMs = frameIntervalMs(options.common.delayMicroseconds);
-    bool firstFrame = true;
-    while (exitCode < 0) {
-        if (!sceneReady && !startScene()) {
-            stop(1);
-            break;
-        }
-        int timeoutMs = -1;
-        if (sceneReady) {
-            if (frameDue(firstFrame, theTimer.sinceLastTick(), intervalMs)) {
-                firstFrame = false;
-                updateScene(theTimer.tick());
-                ++state;
-            }
-            drawDue();
-            if (exitCode >= 0) break;
-            timeoutMs = frameWaitMs(theTimer.sinceLastTick(), intervalMs);
-        }
-        waitForEvents(timeoutMs);
-    }
+    LoopSteps steps(*this);
+    runFrameLoop(steps, theTimer, frameIntervalMs(options.common.delayMicroseconds));
 }
 
 // Everything made goes, whatever ended the run (a refusal at start too), and

@@ -39,6 +39,10 @@ struct Page {
     // The saver runs (full screen) until input ends it; else its prompt shows.
     bool saverRunning = false;
     SaverEnding ending;
+    // Where the pointer went since the saver started: its moves added up. A
+    // page moved under a resting pointer (full screen coming) moves nothing.
+    double pointerX = 0.0;
+    double pointerY = 0.0;
     bool firstFrame = true;
     bool stillDrawn = false;
     long frameTimer = 0;
@@ -116,6 +120,9 @@ void pauseOrGo() {
 void startSaver() {
     page.saverRunning = true;
     page.ending = SaverEnding();
+    page.pointerX = 0.0;
+    page.pointerY = 0.0;
+    page.ending.ends({InputKind::pointerEnter, 0.0, 0.0});
     showStartPrompt(false);
     enterFullScreen();
     holdWakeLock(true);
@@ -153,15 +160,16 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (page.options.window) return EM_FALSE;
-    const auto x = static_cast<double>(e->screenX);
-    const auto y = static_cast<double>(e->screenY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            return saverInput({InputKind::buttonPress, x, y});
+            return saverInput({InputKind::buttonPress});
         case EMSCRIPTEN_EVENT_MOUSEUP:
-            return saverInput({InputKind::buttonRelease, x, y});
+            return saverInput({InputKind::buttonRelease});
         default:
-            return page.saverRunning && saverInput({InputKind::pointerMotion, x, y});
+            if (!page.saverRunning) return EM_FALSE;
+            page.pointerX += static_cast<double>(e->movementX);
+            page.pointerY += static_cast<double>(e->movementY);
+            return saverInput({InputKind::pointerMotion, page.pointerX, page.pointerY});
     }
 }
 

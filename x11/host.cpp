@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "host/frame_pacing.h"
 #include "host/opaque_alpha.h"
@@ -15,6 +16,7 @@
 #include "x11/loop.h"
 #include "x11/window.h"
 #include "x11/xcalls.h"
+#include "x11/xscreensaver_file.h"
 
 namespace {
 
@@ -101,6 +103,16 @@ int runFromCommandLine(int argc, char** argv) {
     if (parsed.options.help) {
         std::printf("%s\n", hostUsage);
         return 0;
+    }
+    if (parsed.options.addToXscreensaver) {
+        const std::string userFile = userListPath();
+        if (userFile.empty()) {
+            std::fprintf(stderr, "orbivane: no home folder to find ~/.xscreensaver in\n");
+            return 1;
+        }
+        const ListCommandResult result = addToXscreensaver(userFile, systemListPath);
+        std::fputs(result.message.c_str(), result.exitCode == 0 ? stdout : stderr);
+        return result.exitCode;
     }
     return runX11Host(parsed.options);
 }

@@ -6,18 +6,18 @@
 #include <cstdint>
 
 #include "core/frame_timer.h"
+#include "host/frame_loop.h"
 #include "host/key_map.h"
 #include "host/opaque_alpha.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
-#include "x11/frame_loop.h"
 #include "x11/xcalls.h"
 
 namespace {
 
-// The loop's view of the X connection (see x11/frame_loop.h).
+// The loop's steps on the X connection (see host/frame_loop.h).
 class XConnection {
   public:
     XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha, bool fps)
@@ -27,7 +27,7 @@ class XConnection {
           showFps(fps),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
-    bool drainEvents() {
+    bool handleEvents() {
         bool stop = false;
         while (xcalls().pending(display) > 0) {
             XEvent event;
@@ -52,8 +52,11 @@ class XConnection {
         return !stop && !windowGone();
     }
 
-    void drawFrame(float elapsedMs) {
-        updateScene(elapsedMs);
+    bool ready() const { return true; }
+    void update(float elapsedMs) { updateScene(elapsedMs); }
+
+    void draw(bool updated) {
+        if (!updated) return;
         if (keepAlpha) opaqueAlphaBeforeFrame();
         drawSceneView(surface.drawn.width, surface.drawn.height);
         // The frame rate over the finished frame, then the frame shown.
@@ -66,9 +69,12 @@ class XConnection {
     }
 
     bool stopped() const { return windowGone(); }
-    int queuedEvents() const { return XQLength(display); }
 
-    void waitForEvents(int ms) {
+    // After the sync events may already sit in the client's queue, where a
+    // wait on the connection would not see them: it waits only when that is
+    // empty.
+    void wait(int ms) {
+        if (XQLength(display) != 0) return;
         connection.revents = 0;
         poll(&connection, 1, ms);
     }

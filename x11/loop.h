@@ -4,7 +4,7 @@
 
 // Runs the scene on `surface` until the window goes, is closed, or q or
 // Escape is pressed in our own: X events drained and mapped to the scene's
-// way in, a frame every `intervalMs` (x11/frame_loop.h), drawn, with the frame
+// way in, a frame every `intervalMs` (host/frame_loop.h), drawn, with the frame
 // rate over it when `showFps`, and swapped. With `opaqueAlpha` the window's
 // alpha is kept at 1 (host/opaque_alpha.h).
 void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, bool showFps,

@@ -4,7 +4,8 @@
 
 const char* const hostUsage =
     "usage: orbivane [-window | -root | -window-id ID] [-delay MICROSECONDS] [-fps] "
-    "[-visual VISUAL] [-install] [-mono]";
+    "[-visual VISUAL] [-install] [-mono]\n"
+    "       orbivane -add-to-xscreensaver";
 
 namespace {
 
@@ -62,6 +63,8 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
             unsigned long visual = 0;
             // A foreign window keeps its own visual whatever this says.
             if (parseWindowId(given, visual)) out.options.visualId = visual;
+        } else if (is("add-to-xscreensaver")) {
+            out.options.addToXscreensaver = true;
         } else if (is("install") || is("mono")) {
             // Accepted for the daemon's sake; nothing here applies them.
         } else {

@@ -7,7 +7,8 @@
 // The command line of the X11 host, in the XScreenSaver daemon's conventions:
 // options with one dash or two, -window (the default), -root, -window-id ID,
 // -visual VISUAL, and -install, -mono accepted, beside the common ones of
-// host/common_options.h (-delay MICROSECONDS, -fps, -help).
+// host/common_options.h (-delay MICROSECONDS, -fps, -help); and
+// -add-to-xscreensaver, which puts orbivane on the daemon's list and draws nothing.
 
 enum class WindowChoice {
     own,      // a window of our own, with its keys
@@ -22,6 +23,7 @@ struct HostOptions : CommonOptions {
     // -visual with a visual id: the visual of our own window (0: one of our
     // choosing). Names (default, best, TrueColor...) are accepted and left alone.
     unsigned long visualId = 0;
+    bool addToXscreensaver = false;
 };
 
 struct ParsedOptions {

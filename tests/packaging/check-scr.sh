@@ -108,13 +108,14 @@ strings=$(awk '/^STRINGTABLE/ {on = 1; next} on && /^END/ {on = 0} on' <<<"$rc")
 grep -qxE '[[:space:]]*1, "Orbivane"' <<<"$strings" && pass 'string 1 "Orbivane"' \
   || fail "string 1 is not \"Orbivane\": $(grep -E '^[[:space:]]*1,' <<<"$strings")"
 
-# Group 101: one entry of 32 x 32, 16 colours, 1 plane, 4 bits per pixel.
+# Group 101: the ten images of res/orbivane.ico (tests/packaging/icon.sh
+# checks them), the first 32 x 32, 16 colours, 1 plane, 4 bits per pixel.
 group=$(block '^101 14 ')
 if [[ -z $group ]]; then
   fail "no icon group 101"
 else
-  grep -qF 'Has 1 elements' <<<"$group" && pass "icon group 101 has one image" || fail "icon group 101 does not have exactly one image"
-  entry=$(grep -F 'Element no 1' <<<"$group")
+  grep -qF 'Has 10 elements' <<<"$group" && pass "icon group 101 has ten images" || fail "icon group 101 does not have exactly ten images"
+  entry=$(grep -F 'Element no 1.' <<<"$group")
   if [[ $entry =~ \"(.*)\",\ *([0-9]+),\ *([0-9]+),\ *[0-9a-fA-FxL]+,\ *([0-9]+) ]]; then
     dims=${BASH_REMATCH[1]} planes=${BASH_REMATCH[2]} bits=${BASH_REMATCH[3]} icon=${BASH_REMATCH[4]}
     [[ $dims == '\040\040\020\000' && $planes == 1 && $bits == 4 ]] \
@@ -127,6 +128,21 @@ else
       || fail "icon image $icon header is $header"
   else
     fail "cannot read the icon group entry: $entry"
+  fi
+  # Taken out of the image again, the group and its images are the icon file
+  # itself (wrestool pads the end with zeros).
+  if ! command -v wrestool >/dev/null; then
+    fail "no wrestool to take the icon out: install icoutils (scripts/install-deps does)"
+  else
+    ico_size=$(stat -c %s "$res/orbivane.ico")
+    taken=$(mktemp)
+    if wrestool -x -t 14 -n 101 -o "$taken" "$scr" && cmp -s -n "$ico_size" "$taken" "$res/orbivane.ico" &&
+      [[ -z $(tail -c +$((ico_size + 1)) "$taken" | tr -d '\0') ]]; then
+      pass "icon group 101 is res/orbivane.ico, every image"
+    else
+      fail "icon group 101 is not res/orbivane.ico"
+    fi
+    rm -f "$taken"
   fi
 fi
 

@@ -147,6 +147,7 @@ def lost_context_comes_back_with_the_same_disc(page, work):
 
 
 def lost_context_in_a_running_page_goes_on(page):
+    """?fps too: the frame rate shows once a second is over."""
     page.wait_for("orbivane.state().frames > 3", 10)
     page.evaluate("window.loss = document.getElementById('canvas').getContext('webgl')"
                   ".getExtension('WEBGL_lose_context'); loss.loseContext(); true")
@@ -156,6 +157,14 @@ def lost_context_in_a_running_page_goes_on(page):
     check(page.state()["sceneMs"] == lost["sceneMs"], "the disc moved on without a context")
     page.evaluate("loss.restoreContext(); true")
     page.wait_for("orbivane.state().frames > %d" % (lost["frames"] + 5), 5)
+    page.wait_for("/^FPS: [0-9]+\\.[0-9]$/.test(document.getElementById('fps').textContent)", 5)
+
+
+def without_webgl_the_page_says_so(page):
+    page.wait_for("!document.getElementById('message').hidden", 10)
+    text = page.evaluate("document.getElementById('message').textContent")
+    check("WebGL" in text, f"the message says: {text!r}")
+    check(page.evaluate("document.getElementById('canvas').hidden"), "the canvas still shows")
 
 
 CASES = [
@@ -167,9 +176,12 @@ CASES = [
      hidden_page_draws_and_advances_nothing),
     ("a lost context comes back with the same disc", "?seed=7&time=60000",
      lost_context_comes_back_with_the_same_disc),
-    ("a running page goes on after a lost context", "?window&seed=5",
+    ("a running page goes on after a lost context", "?window&seed=5&fps",
      lost_context_in_a_running_page_goes_on),
+    ("without WebGL the page says so", "?window", without_webgl_the_page_says_so),
 ]
+# Chromium's own switch takes WebGL away; the program still starts.
+FLAGS = {without_webgl_the_page_says_so: (["--disable-webgl"], "orbivane.running")}
 
 
 def main(page_dir):
@@ -179,7 +191,8 @@ def main(page_dir):
     with tempfile.TemporaryDirectory(prefix="orbivane-web-") as work, PageServer(page_dir) as server:
         for what, query, case in CASES:
             error = None
-            page = DevTools(server.base + "index.html" + query)
+            flags, ready = FLAGS.get(case, ((), "orbivane.running"))
+            page = DevTools(server.base + "index.html" + query, flags=flags, ready=ready)
             try:
                 if case is lost_context_comes_back_with_the_same_disc:
                     case(page, work)

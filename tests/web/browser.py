@@ -100,14 +100,14 @@ def screenshot(url, path, width, height, scale=1, budget_ms=5000):
 class DevTools:
     """One Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, url, width=1280, height=720):
+    def __init__(self, url, width=1280, height=720, flags=(), ready="orbivane.running"):
         import websocket  # python3-websocket
 
         self.profile = tempfile.mkdtemp(prefix="orbivane-chromium-")
         self.log_path = os.path.join(self.profile, "chromium.log")
         self.log_file = open(self.log_path, "wb")
         command = [chromium_path(), *base_flags(self.profile), "--remote-debugging-port=0",
-                   f"--window-size={width},{height}", "about:blank"]
+                   f"--window-size={width},{height}", *flags, "about:blank"]
         self.process = subprocess.Popen(command, stdout=self.log_file, stderr=subprocess.STDOUT,
                                         stdin=subprocess.DEVNULL)
         try:
@@ -121,7 +121,7 @@ class DevTools:
             self.call("Page.enable")
             self.call("Runtime.enable")
             self.call("Page.navigate", url=url)
-            self.wait_for("typeof orbivane === 'object' && orbivane.running", 30)
+            self.wait_for(f"typeof orbivane === 'object' && {ready}", 30)
         except BaseException:
             self.close()
             raise

@@ -102,6 +102,15 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         EXPECT_EQ(parsed.options.visualId, c.visual) << name;
         EXPECT_EQ(parsed.options.fps, c.fps) << name;
         EXPECT_FALSE(parsed.options.help) << name;
+        EXPECT_FALSE(parsed.options.addToXscreensaver) << name;
+    }
+}
+
+TEST(HostOptions, AddToXscreensaverIsAskedFor) {
+    for (const char* option : {"-add-to-xscreensaver", "--add-to-xscreensaver"}) {
+        const char* argv[] = {"orbivane", option};
+        const ParsedOptions parsed = parseHostOptions(2, argv, nullptr);
+        EXPECT_TRUE(parsed.ok && parsed.options.addToXscreensaver) << option;
     }
 }
 
@@ -109,7 +118,7 @@ TEST(HostOptions, HelpIsAskedForAndTheUsageNamesEveryOption) {
     const char* argv[] = {"orbivane", "--help"};
     EXPECT_TRUE(parseHostOptions(2, argv, nullptr).options.help);
     for (const char* option : {"-window", "-root", "-window-id ID", "-delay MICROSECONDS", "-fps",
-                               "-visual", "-install", "-mono"})
+                               "-visual", "-install", "-mono", "-add-to-xscreensaver"})
         EXPECT_NE(std::string(hostUsage).find(option), std::string::npos) << option;
 }
 

@@ -12,37 +12,12 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11:?the orbivane program}" "${ORBIVANE_HARNESS:?the daemon harness}"
-: "${ORBIVANE_DAEMON_DIR:?where the daemon is unpacked}"
-
-# The daemon, unpacked once and shared by later runs.
-daemon_root=$ORBIVANE_DAEMON_DIR/root
-mkdir -p "$ORBIVANE_DAEMON_DIR"
-(
-    flock 9
-    [ -x "$daemon_root/usr/bin/xscreensaver" ] && exit 0
-    cd "$ORBIVANE_DAEMON_DIR"
-    rm -rf root ./*.deb
-    # As root, apt would hand the download to its _apt user, who cannot write here.
-    apt-get -q -o APT::Sandbox::User=root download xscreensaver >download.log 2>&1 ||
-        { cat download.log >&2; exit 1; }
-    dpkg-deb -x xscreensaver_*.deb root
-    # Nothing of it runs with more rights than the user who starts it.
-    chmod -R u-s,g-s root
-) 9>"$ORBIVANE_DAEMON_DIR.lock" || ov_fail "could not download and unpack the xscreensaver package"
 
 ov_dir="$ORBIVANE_WORK/real-daemon"
 rm -rf "$ov_dir"
 mkdir -p "$ov_dir"
-# What the unprivileged user runs and reads lives apart from the build tree,
-# which may sit in a folder only its owner can enter (a clone in mktemp -d).
-stage=$(mktemp -d /tmp/orbivane-daemon.XXXXXX)
-trap 'ov_cleanup; rm -rf "$stage"' EXIT
-chmod 755 "$stage"
-cp -a "$daemon_root" "$stage/root"
-daemon_root=$stage/root
-home=$stage/home
-bin=$stage/bin
-mkdir -p "$home" "$bin"
+source "$(dirname "$0")/daemon-lib.sh"
+ov_daemon_stage
 # Its own working folder too.
 cd "$stage"
 ov_xvfb_start 1280x720
@@ -69,12 +44,6 @@ PREFS
 chown -R 65534:65534 "$home"
 chmod 755 "$bin"
 
-nobody=65534
-as_nobody() {
-    setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$home" \
-        PATH="$bin:$daemon_root/usr/libexec/xscreensaver:$daemon_root/usr/bin:/usr/bin:/bin" \
-        DISPLAY="$DISPLAY" ${ORBIVANE_TEST_RUN:+ORBIVANE_TEST_RUN="$ORBIVANE_TEST_RUN"} "$@"
-}
 daemon_command() { as_nobody xscreensaver-command "$@" >>"$ov_dir/command.log" 2>&1; }
 
 log=$ov_dir/daemon.log
@@ -83,7 +52,7 @@ daemon_pid=$!
 ov_started_pids+=("$daemon_pid")
 ov_log "started the daemon (pid $daemon_pid), log $log"
 
-orbivane_pids() { pgrep -u $nobody -x orbivane || true; }
+orbivane_pids() { stage_orbivane_pids; }
 one_orbivane() { [ "$(orbivane_pids | wc -l)" -eq 1 ]; }
 no_orbivane() { [ -z "$(orbivane_pids)" ]; }
 logged_exit() { grep -q "child pid $1 (orbivane) exited normally" "$log"; }

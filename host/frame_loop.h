@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/frame_pacing.h"
+
+// The frame loop of the hosts that sleep between frames (X11, Wayland): each
+// pass handles what came, updates when a frame is due (host/frame_pacing.h),
+// draws and presents, then waits for the next. The first frame comes at once,
+// whatever the interval. The host provides the steps of its platform:
+//   bool handleEvents()     takes every event there is; false to stop
+//   bool ready()            there is a scene to run; until then the loop only
+//                           waits, with no timeout
+//   void update(float ms)   advances the scene by ms (updateScene)
+//   void draw(bool updated) draws what is due and presents it: the host's
+//                           overlays go over the scene before its present
+//   bool stopped()          the draw ended the run
+//   void wait(int ms)       its own wait, for at most ms (-1: until an event);
+//                           a host with nothing to show (its window unmapped,
+//                           the display off) may wait longer, until an event
+//                           says there is again, and return false from
+//                           ready() meanwhile
+// The timer is the scene's (core/frame_timer.h) or the tests' stand-in.
+template <class Host, class Timer>
+void runFrameLoop(Host& host, Timer& timer, float intervalMs) {
+    bool firstFrame = true;
+    while (host.handleEvents()) {
+        int waitMs = -1;
+        if (host.ready()) {
+            const bool due = frameDue(firstFrame, timer.sinceLastTick(), intervalMs);
+            if (due) {
+                firstFrame = false;
+                host.update(timer.tick());
+            }
+            host.draw(due);
+            if (host.stopped()) return;
+            waitMs = frameWaitMs(timer.sinceLastTick(), intervalMs);
+        }
+        host.wait(waitMs);
+    }
+}

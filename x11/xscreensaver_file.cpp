@@ -1,0 +1,210 @@
+#include "x11/xscreensaver_file.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "x11/xscreensaver_list.h"
+
+const char* const systemListPath = "/etc/X11/app-defaults/XScreenSaver";
+
+namespace {
+
+// Far more than the daemon's own file (some 10 KiB); a bigger one is no list.
+constexpr off_t largestFile = 1 << 20;
+
+enum class Read { ok, missing, refused };
+
+std::string handInstructions(const std::string& userFile) {
+    return "Add this line to the programs: list of " + userFile + " by hand:\n" + orbivaneListLine +
+           "\n";
+}
+
+// Reads a plain file whole. The user's file is never read through a link:
+// what is replaced must be what was read.
+Read readWhole(const std::string& path, bool noLink, std::string& text, struct stat& info,
+               std::string& why) {
+    const int fd =
+        open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (noLink ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::missing;
+        why = errno == ELOOP ? path + " is a symbolic link; not replacing it"
+                             : "cannot read " + path + ": " + std::strerror(errno);
+        return Read::refused;
+    }
+    Read result = Read::ok;
+    if (fstat(fd, &info) != 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        result = Read::refused;
+    } else if (!S_ISREG(info.st_mode)) {
+        why = path + " is not a plain file";
+        result = Read::refused;
+    } else if (info.st_size > largestFile) {
+        why = path + " is too big to be the daemon's settings";
+        result = Read::refused;
+    } else {
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                text.append(buffer, static_cast<std::size_t>(got));
+                if (text.size() > static_cast<std::size_t>(largestFile)) {
+                    why = path + " is too big to be the daemon's settings";
+                    result = Read::refused;
+                    break;
+                }
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                why = "cannot read " + path + ": " + std::strerror(errno);
+                result = Read::refused;
+                break;
+            }
+        }
+    }
+    close(fd);
+    return result;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Replaces `path` with `text` whole, or leaves it as it was: a new file made
+// exclusively in the same folder (never an existing file or a link), given
+// `mode` and the owner, synced, renamed over `path`, and the folder synced.
+bool replaceWhole(const std::string& path, const std::string& text, mode_t mode, uid_t owner,
+                  gid_t group, std::string& why) {
+    std::string name = folderOf(path) + "/.xscreensaver-orbivane-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        why = "cannot write in " + folderOf(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = fchmod(fd, mode) == 0;
+    if (ok && (owner != geteuid() || group != getegid())) ok = fchown(fd, owner, group) == 0;
+    ok = ok && writeAll(fd, text) && fsync(fd) == 0;
+    const int reason = errno;
+    if (close(fd) != 0 && ok) ok = false;
+    if (ok && std::rename(name.c_str(), path.c_str()) == 0) {
+        const int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            fsync(folder);
+            close(folder);
+        }
+        return true;
+    }
+    why = "cannot write " + path + ": " + std::strerror(ok ? errno : reason);
+    unlink(name.c_str());
+    return false;
+}
+
+ListCommandResult refusal(std::string why) {
+    return {1, "orbivane: " + why + "\n"};
+}
+
+}  // namespace
+
+std::string userListPath() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const passwd* entry = getpwuid(getuid());
+        home = entry != nullptr ? entry->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return "";
+    std::string path = home;
+    if (path.back() != '/') path += '/';
+    return path + ".xscreensaver";
+}
+
+ListCommandResult addToXscreensaver(const std::string& userFile, const std::string& systemFile) {
+    std::string userText;
+    std::string systemText;
+    struct stat userInfo {};
+    struct stat systemInfo {};
+    std::string why;
+    const Read user = readWhole(userFile, true, userText, userInfo, why);
+    if (user == Read::refused)
+        return refusal(why + "; nothing changed.\n" + handInstructions(userFile));
+    if (user == Read::ok && (userInfo.st_mode & S_IWUSR) == 0)
+        return refusal(userFile +
+                       " is read-only; nothing changed (make it writable, chmod u+w, "
+                       "and run this again).");
+    const Read system = readWhole(systemFile, false, systemText, systemInfo, why);
+    if (system == Read::refused && user == Read::missing) return refusal(why);
+
+    const ListEdit edit =
+        addOrbivane(user == Read::ok ? &userText : nullptr,
+                    system == Read::ok ? &systemText : nullptr, userFile, systemFile);
+    switch (edit.outcome) {
+        case ListEdit::Outcome::alreadyListed:
+            return {0, "orbivane: orbivane is already on the list in " + userFile +
+                           "; nothing changed." +
+                           (edit.unticked ? " It is unticked: tick it in xscreensaver-settings.\n"
+                                          : "\n")};
+        case ListEdit::Outcome::unreadable:
+            return refusal("cannot read " + edit.why + "; nothing changed.\n" +
+                           handInstructions(userFile));
+        case ListEdit::Outcome::noList:
+            return refusal(
+                (user == Read::ok ? userFile + " has no programs: list"
+                                  : userFile + " does not exist") +
+                " and there is no " + systemFile +
+                " to start one from. Open xscreensaver-settings, change a setting (Blank After, "
+                "say) and close it: it writes " +
+                userFile + " with its list. Then run orbivane -add-to-xscreensaver again.");
+        case ListEdit::Outcome::added:
+            break;
+    }
+
+    const std::string backup = userFile + ".before-orbivane";
+    mode_t mode;
+    uid_t owner = geteuid();
+    gid_t group = getegid();
+    if (user == Read::ok) {
+        mode = userInfo.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        owner = userInfo.st_uid;
+        group = userInfo.st_gid;
+        if (!replaceWhole(backup, userText, mode, owner, group, why))
+            return refusal(why + "; nothing changed.");
+    } else {
+        const mode_t creationMask = umask(0);
+        umask(creationMask);
+        mode = 0666 & ~creationMask;
+    }
+    if (!replaceWhole(userFile, edit.text, mode, owner, group, why))
+        return refusal(why + "; nothing changed.");
+
+    std::string said = "orbivane: added orbivane to the list in " + userFile;
+    if (user == Read::ok) {
+        said += " (the old file is " + backup + ")";
+    }
+    if (edit.fromSystemList) said += ", with the savers of " + systemFile;
+    if (edit.mendedEndings)
+        said +=
+            ".\nIts lines ended in CR LF, which the daemon does not read across continued "
+            "lines; they end in LF now";
+    said +=
+        ".\nPick \"Orbivane\" in xscreensaver-settings; if the daemon runs, restart it: "
+        "xscreensaver-command -restart\n";
+    return {0, said};
+}
