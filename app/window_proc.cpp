@@ -1,10 +1,13 @@
 #include "app/window_proc.h"
 
+#include <cstdint>
+
 #include "app/desk_layout.h"
 #include "app/display.h"
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
+#include "host/key_map.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 
@@ -64,6 +67,8 @@ void releaseStep(HWND window) {
 
 void activationStep(WPARAM wParam) {
     if (LOWORD(wParam) == 0) {
+        // The releases of keys held now go to another window.
+        releaseViewKeys();
         contextLost = false;
         wglMakeCurrent(windowDC, nullptr);
         theDisplay.restoreMode();
@@ -72,43 +77,12 @@ void activationStep(WPARAM wParam) {
     }
 }
 
-// The view key a virtual-key code is, if any: the keypad's in both its forms,
-// so the view keys work with Num Lock on or off.
-bool viewKeyOf(WPARAM code, ViewKey& key) {
-    switch (code) {
-        case VK_UP:
-        case VK_NUMPAD8:
-            key = ViewKey::up;
-            return true;
-        case VK_DOWN:
-        case VK_NUMPAD2:
-            key = ViewKey::down;
-            return true;
-        case VK_LEFT:
-        case VK_NUMPAD4:
-            key = ViewKey::left;
-            return true;
-        case VK_RIGHT:
-        case VK_NUMPAD6:
-            key = ViewKey::right;
-            return true;
-        case VK_PRIOR:
-        case VK_NUMPAD9:
-            key = ViewKey::pageUp;
-            return true;
-        case VK_HOME:
-        case VK_NUMPAD7:
-            key = ViewKey::home;
-            return true;
-        case VK_ADD:
-            key = ViewKey::plus;
-            return true;
-        case VK_RETURN:
-            key = ViewKey::enter;
-            return true;
-        default:
-            return false;
-    }
+// What a key does, by its virtual-key code (host/key_map.h); a code that is
+// no key's has no row.
+KeyOutcome applyVirtualKey(WPARAM wParam, bool pressed) {
+    const auto code = static_cast<std::uint32_t>(wParam);
+    if (code != wParam) return KeyOutcome::none;
+    return applyKey(virtualKeys, code, pressed);
 }
 
 LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,31 +108,13 @@ LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT keyPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!interactive) return 0;
-    ViewKey key;
-    if (viewKeyOf(wParam, key)) {
-        sceneViewKey(key, true);
-        return 0;
-    }
-    switch (wParam) {
-        case VK_INSERT:
-        case VK_NUMPAD0:
-            sceneNewDisc();
-            return 0;
-        case VK_DELETE:
-        case VK_DECIMAL:
-            sceneStartView();
-            return 0;
-        case VK_NUMLOCK:
-            return 0;
-        default:
-            return endingPath(window, message, wParam, lParam);
-    }
+    if (applyVirtualKey(wParam, true) != KeyOutcome::none) return 0;
+    return endingPath(window, message, wParam, lParam);
 }
 
 LRESULT keyRelease(WPARAM wParam) {
     if (!interactive) return 0;
-    ViewKey key;
-    if (viewKeyOf(wParam, key)) sceneViewKey(key, false);
+    applyVirtualKey(wParam, false);
     return 0;
 }
 
@@ -181,6 +137,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ACTIVATEAPP:
             activationStep(wParam);
             return 0;
+        case WM_KILLFOCUS:
+            // As on deactivation: no key held here any more.
+            releaseViewKeys();
+            return DefWindowProcA(window, message, wParam, lParam);
         case WM_PAINT: {
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;

@@ -37,9 +37,6 @@ constexpr DomKey domKeys[] = {
     {"NumpadDecimal", Action::startView, ViewKey::up},
 };
 
-constexpr ViewKey viewKeys[] = {ViewKey::up,   ViewKey::down,  ViewKey::pageUp, ViewKey::home,
-                                ViewKey::left, ViewKey::right, ViewKey::plus,   ViewKey::enter};
-
 }  // namespace
 
 KeyOutcome applyDomKey(const char* code, bool pressed) {
@@ -58,8 +55,4 @@ KeyOutcome applyDomKey(const char* code, bool pressed) {
         }
     }
     return KeyOutcome::none;
-}
-
-void releaseViewKeys() {
-    for (const ViewKey key : viewKeys) sceneViewKey(key, false);
 }

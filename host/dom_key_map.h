@@ -6,7 +6,4 @@
 // on the keyboard, whatever its layout or Num Lock): the view keys, Insert and
 // Delete as on Windows. Nothing quits: a page cannot close its own window.
 KeyOutcome applyDomKey(const char* code, bool pressed);
-
-// Lets go of every view key: the page lost the focus, and their releases will
-// go elsewhere.
-void releaseViewKeys();
+// When the page loses the focus it lets go of the view keys (releaseViewKeys).

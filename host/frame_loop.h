@@ -19,21 +19,35 @@
 //                           says there is again, and return false from
 //                           ready() meanwhile
 // The timer is the scene's (core/frame_timer.h) or the tests' stand-in.
+// What one pass leaves: the run ended in its draw, or the milliseconds to
+// wait before the next pass (-1: until an event).
+struct FramePass {
+    bool stopped;
+    int waitMs;
+};
+
+// One pass after the events were handled: the loop below runs it, and so
+// does a host whose platform calls it back instead of letting it wait (the
+// web page, on a timer it sets for waitMs). `firstFrame` is the loop's.
+template <class Host, class Timer>
+FramePass runFramePass(Host& host, Timer& timer, float intervalMs, bool& firstFrame) {
+    if (!host.ready()) return {false, -1};
+    const bool due = frameDue(firstFrame, timer.sinceLastTick(), intervalMs);
+    if (due) {
+        firstFrame = false;
+        host.update(timer.tick());
+    }
+    host.draw(due);
+    if (host.stopped()) return {true, -1};
+    return {false, frameWaitMs(timer.sinceLastTick(), intervalMs)};
+}
+
 template <class Host, class Timer>
 void runFrameLoop(Host& host, Timer& timer, float intervalMs) {
     bool firstFrame = true;
     while (host.handleEvents()) {
-        int waitMs = -1;
-        if (host.ready()) {
-            const bool due = frameDue(firstFrame, timer.sinceLastTick(), intervalMs);
-            if (due) {
-                firstFrame = false;
-                host.update(timer.tick());
-            }
-            host.draw(due);
-            if (host.stopped()) return;
-            waitMs = frameWaitMs(timer.sinceLastTick(), intervalMs);
-        }
-        host.wait(waitMs);
+        const FramePass pass = runFramePass(host, timer, intervalMs, firstFrame);
+        if (pass.stopped) return;
+        host.wait(pass.waitMs);
     }
 }

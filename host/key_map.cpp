@@ -1,7 +1,5 @@
 #include "host/key_map.h"
 
-#include "render/scene_input.h"
-
 namespace {
 
 // The keysyms we act on, as X11/keysymdef.h and xkbcommon number them.
@@ -38,77 +36,130 @@ constexpr std::uint32_t kp9 = 0xffb9;
 constexpr std::uint32_t deleteKey = 0xffff;
 }  // namespace keysym
 
-// The view key a keysym is, if any: the keypad's with Num Lock off and on.
-bool viewKeyOf(std::uint32_t sym, ViewKey& key) {
-    switch (sym) {
-        case keysym::up:
-        case keysym::kpUp:
-        case keysym::kp8:
-            key = ViewKey::up;
-            return true;
-        case keysym::down:
-        case keysym::kpDown:
-        case keysym::kp2:
-            key = ViewKey::down;
-            return true;
-        case keysym::left:
-        case keysym::kpLeft:
-        case keysym::kp4:
-            key = ViewKey::left;
-            return true;
-        case keysym::right:
-        case keysym::kpRight:
-        case keysym::kp6:
-            key = ViewKey::right;
-            return true;
-        case keysym::prior:
-        case keysym::kpPrior:
-        case keysym::kp9:
-            key = ViewKey::pageUp;
-            return true;
-        case keysym::home:
-        case keysym::kpHome:
-        case keysym::kp7:
-            key = ViewKey::home;
-            return true;
-        case keysym::kpAdd:
-            key = ViewKey::plus;
-            return true;
-        case keysym::returnKey:
-        case keysym::kpEnter:
-            key = ViewKey::enter;
-            return true;
-        default:
-            return false;
-    }
+// Windows' virtual-key codes, as its headers number them.
+namespace vk {
+constexpr std::uint32_t returnKey = 0x0d;
+constexpr std::uint32_t prior = 0x21;
+constexpr std::uint32_t home = 0x24;
+constexpr std::uint32_t left = 0x25;
+constexpr std::uint32_t up = 0x26;
+constexpr std::uint32_t right = 0x27;
+constexpr std::uint32_t down = 0x28;
+constexpr std::uint32_t insert = 0x2d;
+constexpr std::uint32_t deleteKey = 0x2e;
+constexpr std::uint32_t numpad0 = 0x60;
+constexpr std::uint32_t numpad2 = 0x62;
+constexpr std::uint32_t numpad4 = 0x64;
+constexpr std::uint32_t numpad6 = 0x66;
+constexpr std::uint32_t numpad7 = 0x67;
+constexpr std::uint32_t numpad8 = 0x68;
+constexpr std::uint32_t numpad9 = 0x69;
+constexpr std::uint32_t add = 0x6b;
+constexpr std::uint32_t decimal = 0x6e;
+constexpr std::uint32_t numLock = 0x90;
+}  // namespace vk
+
+constexpr KeyRow keysymRows[] = {
+    {keysym::up, KeyAction::turn, ViewKey::up},
+    {keysym::kpUp, KeyAction::turn, ViewKey::up},
+    {keysym::kp8, KeyAction::turn, ViewKey::up},
+    {keysym::down, KeyAction::turn, ViewKey::down},
+    {keysym::kpDown, KeyAction::turn, ViewKey::down},
+    {keysym::kp2, KeyAction::turn, ViewKey::down},
+    {keysym::left, KeyAction::turn, ViewKey::left},
+    {keysym::kpLeft, KeyAction::turn, ViewKey::left},
+    {keysym::kp4, KeyAction::turn, ViewKey::left},
+    {keysym::right, KeyAction::turn, ViewKey::right},
+    {keysym::kpRight, KeyAction::turn, ViewKey::right},
+    {keysym::kp6, KeyAction::turn, ViewKey::right},
+    {keysym::prior, KeyAction::turn, ViewKey::pageUp},
+    {keysym::kpPrior, KeyAction::turn, ViewKey::pageUp},
+    {keysym::kp9, KeyAction::turn, ViewKey::pageUp},
+    {keysym::home, KeyAction::turn, ViewKey::home},
+    {keysym::kpHome, KeyAction::turn, ViewKey::home},
+    {keysym::kp7, KeyAction::turn, ViewKey::home},
+    {keysym::kpAdd, KeyAction::turn, ViewKey::plus},
+    {keysym::returnKey, KeyAction::turn, ViewKey::enter},
+    {keysym::kpEnter, KeyAction::turn, ViewKey::enter},
+    {keysym::insert, KeyAction::newDisc, ViewKey::up},
+    {keysym::kpInsert, KeyAction::newDisc, ViewKey::up},
+    {keysym::kp0, KeyAction::newDisc, ViewKey::up},
+    {keysym::deleteKey, KeyAction::startView, ViewKey::up},
+    {keysym::kpDelete, KeyAction::startView, ViewKey::up},
+    {keysym::kpDecimal, KeyAction::startView, ViewKey::up},
+    {keysym::q, KeyAction::quit, ViewKey::up},
+    {keysym::bigQ, KeyAction::quit, ViewKey::up},
+    {keysym::escape, KeyAction::quit, ViewKey::up},
+};
+
+// Windows gives the keypad's keys as digits with Num Lock on and as the
+// arrows (the main keys' codes) with it off.
+constexpr KeyRow virtualKeyRows[] = {
+    {vk::up, KeyAction::turn, ViewKey::up},
+    {vk::numpad8, KeyAction::turn, ViewKey::up},
+    {vk::down, KeyAction::turn, ViewKey::down},
+    {vk::numpad2, KeyAction::turn, ViewKey::down},
+    {vk::left, KeyAction::turn, ViewKey::left},
+    {vk::numpad4, KeyAction::turn, ViewKey::left},
+    {vk::right, KeyAction::turn, ViewKey::right},
+    {vk::numpad6, KeyAction::turn, ViewKey::right},
+    {vk::prior, KeyAction::turn, ViewKey::pageUp},
+    {vk::numpad9, KeyAction::turn, ViewKey::pageUp},
+    {vk::home, KeyAction::turn, ViewKey::home},
+    {vk::numpad7, KeyAction::turn, ViewKey::home},
+    {vk::add, KeyAction::turn, ViewKey::plus},
+    {vk::returnKey, KeyAction::turn, ViewKey::enter},
+    {vk::insert, KeyAction::newDisc, ViewKey::up},
+    {vk::numpad0, KeyAction::newDisc, ViewKey::up},
+    {vk::deleteKey, KeyAction::startView, ViewKey::up},
+    {vk::decimal, KeyAction::startView, ViewKey::up},
+    {vk::numLock, KeyAction::nothing, ViewKey::up},
+};
+
+template <int n>
+constexpr KeyTable tableOf(const KeyRow (&rows)[n]) {
+    return KeyTable{rows, n};
 }
+
+constexpr ViewKey viewKeys[] = {ViewKey::up,   ViewKey::down,  ViewKey::pageUp, ViewKey::home,
+                                ViewKey::left, ViewKey::right, ViewKey::plus,   ViewKey::enter};
 
 }  // namespace
 
+const KeyTable keysymKeys = tableOf(keysymRows);
+const KeyTable virtualKeys = tableOf(virtualKeyRows);
+
+KeyOutcome applyKey(const KeyTable& table, std::uint32_t code, bool pressed) {
+    for (int i = 0; i < table.count; ++i) {
+        const KeyRow& row = table.rows[i];
+        if (row.code != code) continue;
+        if (row.action == KeyAction::turn) {
+            sceneViewKey(row.key, pressed);
+            return KeyOutcome::handled;
+        }
+        // The rest act on the way down only.
+        if (!pressed) return KeyOutcome::none;
+        switch (row.action) {
+            case KeyAction::newDisc:
+                sceneNewDisc();
+                return KeyOutcome::handled;
+            case KeyAction::startView:
+                sceneStartView();
+                return KeyOutcome::handled;
+            case KeyAction::quit:
+                return KeyOutcome::quit;
+            case KeyAction::turn:
+            case KeyAction::nothing:
+                return KeyOutcome::handled;
+        }
+    }
+    return KeyOutcome::none;
+}
+
 KeyOutcome applyKeysym(std::uint32_t sym, bool pressed) {
-    ViewKey key;
-    if (viewKeyOf(sym, key)) {
-        sceneViewKey(key, pressed);
-        return KeyOutcome::handled;
-    }
-    // The rest act on the way down only.
-    if (!pressed) return KeyOutcome::none;
-    switch (sym) {
-        case keysym::insert:
-        case keysym::kpInsert:
-        case keysym::kp0:
-            sceneNewDisc();
-            return KeyOutcome::handled;
-        case keysym::deleteKey:
-        case keysym::kpDelete:
-        case keysym::kpDecimal:
-            sceneStartView();
-            return KeyOutcome::handled;
-        case keysym::q:
-        case keysym::bigQ:
-        case keysym::escape:
-            return KeyOutcome::quit;
-        default:
-            return KeyOutcome::none;
-    }
+    return applyKey(keysymKeys, sym, pressed);
+}
+
+void releaseViewKeys() {
+    for (const ViewKey key : viewKeys) sceneViewKey(key, false);
 }

@@ -13,7 +13,7 @@
 #include "core/host_services.h"
 #include "host/dom_key_map.h"
 #include "host/fps_counter.h"
-#include "host/frame_pacing.h"
+#include "host/frame_loop.h"
 #include "host/saver_ending.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
@@ -91,24 +91,31 @@ void schedule(double waitMs) {
     page.frameTimer = emscripten_set_timeout(frame, waitMs, nullptr);
 }
 
-// One pass of the hosts' loop, woken by a timer instead of a poll.
+// The page's steps of the hosts' frame loop (host/frame_loop.h): a pass at
+// a time, each woken by a timer set for the wait the last one left.
+struct PageSteps {
+    bool ready() const { return running(); }
+    void update(float elapsedMs) {
+        const float step = pageStepMs(elapsedMs);
+        updateScene(step);
+        page.sceneMs += step;
+    }
+    void draw(bool updated) {
+        if (fitCanvas() || updated) ::draw();
+    }
+    bool stopped() const { return false; }
+};
+
 void frame(void*) {
     page.frameTimer = 0;
     if (!running()) return;
-    const bool resized = fitCanvas();
     if (page.options.still) {
-        if (resized || !page.stillDrawn) draw();
+        if (fitCanvas() || !page.stillDrawn) draw();
         page.stillDrawn = true;
         return;
     }
-    if (frameDue(page.firstFrame, theTimer.sinceLastTick(), frameInterval)) {
-        page.firstFrame = false;
-        const float step = pageStepMs(theTimer.tick());
-        updateScene(step);
-        page.sceneMs += step;
-        draw();
-    }
-    schedule(frameWaitMs(theTimer.sinceLastTick(), frameInterval));
+    PageSteps steps;
+    schedule(runFramePass(steps, theTimer, frameInterval, page.firstFrame).waitMs);
 }
 
 // Hidden, or without a context: no frame and no time.

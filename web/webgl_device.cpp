@@ -22,7 +22,6 @@ void emscripten_glUseProgram(GLuint program);
 void emscripten_glGenBuffers(GLsizei n, GLuint* buffers);
 void emscripten_glBindBuffer(GLenum target, GLuint buffer);
 void emscripten_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
-void emscripten_glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
 void emscripten_glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
                                       GLsizei stride, const void* pointer);
 void emscripten_glEnableVertexAttribArray(GLuint index);
@@ -102,7 +101,8 @@ struct Device {
     GLint fog = -1;
     GLuint white = 0;
     GLuint vertices = 0;
-    GLsizeiptr verticesSize = 0;
+    // Arrays that lie apart, packed for one upload.
+    std::vector<unsigned char> packed;
     GLuint quadIndices = 0;
 };
 Device device;
@@ -188,8 +188,12 @@ void deviceForget() {
 void deviceDraw(const DeviceDraw& draw) {
     if (device.program == 0 || draw.count <= 0 || !draw.position.enabled) return;
 
-    // The enabled arrays' bytes go up in one piece when they lie together (an
-    // interleaved array), else one after the other.
+    // The enabled arrays' bytes go up in one piece: as they lie when they lie
+    // together (an interleaved array), else packed one after the other. Each
+    // draw gives the buffer new storage whole (glBufferData), which the
+    // browser's GL fills from the CPU; an update of storage a draw may still
+    // read would be a copy on the GPU's queue, and those run out when frames
+    // come faster than the page is shown.
     const DeviceArray* arrays[3] = {&draw.position, &draw.texCoord, &draw.colour};
     Span spans[3] = {};
     const unsigned char* low = nullptr;
@@ -202,25 +206,20 @@ void deviceDraw(const DeviceDraw& draw) {
         if (high == nullptr || spans[i].end > high) high = spans[i].end;
         apart += spans[i].end - spans[i].start;
     }
-    const bool together = high - low <= apart;
-    const GLsizeiptr needed = together ? high - low : apart;
-    if (needed > device.verticesSize) {
-        emscripten_glBufferData(GL_ARRAY_BUFFER, needed, nullptr, GL_STREAM_DRAW);
-        device.verticesSize = needed;
-    }
     GLintptr offsets[3] = {};
-    GLintptr next = 0;
-    if (together) emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, high - low, low);
-    for (int i = 0; i < 3; ++i) {
-        if (!arrays[i]->enabled) continue;
-        if (together) {
-            offsets[i] = spans[i].start - low;
-        } else {
-            const GLsizeiptr bytes = spans[i].end - spans[i].start;
-            emscripten_glBufferSubData(GL_ARRAY_BUFFER, next, bytes, spans[i].start);
-            offsets[i] = next;
-            next += bytes;
+    if (high - low <= apart) {
+        for (int i = 0; i < 3; ++i)
+            if (arrays[i]->enabled) offsets[i] = spans[i].start - low;
+        emscripten_glBufferData(GL_ARRAY_BUFFER, high - low, low, GL_STREAM_DRAW);
+    } else {
+        device.packed.clear();
+        for (int i = 0; i < 3; ++i) {
+            if (!arrays[i]->enabled) continue;
+            offsets[i] = static_cast<GLintptr>(device.packed.size());
+            device.packed.insert(device.packed.end(), spans[i].start, spans[i].end);
         }
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(device.packed.size()),
+                                device.packed.data(), GL_STREAM_DRAW);
     }
 
     useArray(positionSlot, draw.position, offsets[0]);

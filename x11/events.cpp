@@ -30,6 +30,8 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
         case KeyPress:
         case KeyRelease:
             return event.xkey.window == drawn.window ? XAction::key : XAction::ignore;
+        case FocusOut:
+            return event.xfocus.window == drawn.window ? XAction::focusLost : XAction::ignore;
         default:
             // Expose, map, reparent and the rest: every frame is drawn whole anyway.
             return XAction::ignore;

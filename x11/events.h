@@ -6,10 +6,11 @@
 
 enum class XAction {
     ignore,
-    resize,  // the window's new size is in the event
-    key,     // a key went down or up in our own window
-    stop,    // end cleanly, with 0: the window is gone or was closed
-    fatal,   // end with 1: nothing can be drawn any more
+    resize,     // the window's new size is in the event
+    key,        // a key went down or up in our own window
+    focusLost,  // our own window lost the keyboard: the keys held are let go
+    stop,       // end cleanly, with 0: the window is gone or was closed
+    fatal,      // end with 1: nothing can be drawn any more
 };
 
 // The window we draw in, and the atoms of its close request (None on a

@@ -41,6 +41,9 @@ class XConnection {
                                     event.type == KeyPress) == KeyOutcome::quit)
                         stop = true;
                     break;
+                case XAction::focusLost:
+                    releaseViewKeys();
+                    break;
                 case XAction::stop:
                     stop = true;
                     break;

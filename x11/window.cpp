@@ -56,7 +56,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
     attributes.colormap = XCreateColormap(display, root, surface.visual->visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
     const Window window = xcalls().createWindow(
         display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
         surface.visual->depth, InputOutput, surface.visual->visual,

@@ -220,6 +220,34 @@ TEST_F(WindowProc, ViewKeysHoldTheirFlagUntilRelease) {
     EXPECT_TRUE(callsTo("DefWindowProcA").empty());
 }
 
+// Focus leaving the window takes the keys' releases with it: the flags are
+// let go then, or the view would turn on by itself.
+TEST_F(WindowProc, FocusLeavingLetsGoOfTheViewKeys) {
+    HWND window = createRenderingWindow();
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool released;
+    } cases[] = {
+        {WM_KILLFOCUS, 0, true},    {WM_ACTIVATE, 0, true},  {WM_ACTIVATE, 0x10000, true},
+        {WM_ACTIVATEAPP, 0, true},  {WM_ACTIVATE, 1, false}, {WM_ACTIVATE, 2, false},
+        {WM_ACTIVATEAPP, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam);
+        for (const ViewKey& k : viewKeys) windowProc(window, WM_KEYDOWN, k.key, 0);
+        viewDistance = 30.0f;
+        win32script::clearCalls();
+        EXPECT_EQ(windowProc(window, c.message, c.wParam, 0), 0);
+        for (auto flag : allFlags) EXPECT_EQ(heldKeys.*flag, c.released ? 0 : 1);
+        EXPECT_EQ(viewDistance, 30.0f);
+        // The focus's own handling stays the system's.
+        EXPECT_EQ(callsTo("DefWindowProcA").size(), c.message == WM_KILLFOCUS ? 1u : 0u);
+        heldKeys = HeldKeys{};
+    }
+    EXPECT_FALSE(win32script::quitPosted());
+}
+
 TEST_F(WindowProc, InsertAndDeleteActAtOnce) {
     HWND window = createRenderingWindow();
     for (WPARAM key : {WPARAM(VK_INSERT), WPARAM(VK_NUMPAD0)}) {

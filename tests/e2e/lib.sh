@@ -28,6 +28,13 @@ ov_copied_prefix=
 
 ov_log() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
 
+# ov_skip WHY: the run cannot be made here (a Windows build missing); ctest
+# counts exit code 77 as skipped, not failed.
+ov_skip() {
+    ov_log "SKIP: $*"
+    exit 77
+}
+
 ov_fail() {
     ov_log "FAIL: $*"
     exit 1
@@ -185,8 +192,8 @@ ov_begin() {
     rm -rf "$ov_dir"
     mkdir -p "$ov_dir"
     trap ov_cleanup EXIT
-    [ -f "$ORBIVANE_SCR" ] || ov_fail "no saver at $ORBIVANE_SCR (build the $(basename "$(dirname "$(dirname "$ORBIVANE_SCR")")") preset first)"
-    [ -d "$ORBIVANE_WINTOOLS" ] || ov_fail "no helper programs at $ORBIVANE_WINTOOLS"
+    [ -f "$ORBIVANE_SCR" ] || ov_skip "no saver at $ORBIVANE_SCR (build the $(basename "$(dirname "$(dirname "$ORBIVANE_SCR")")") preset first)"
+    [ -d "$ORBIVANE_WINTOOLS" ] || ov_skip "no helper programs at $ORBIVANE_WINTOOLS (build the win32 preset first)"
     ov_use_prefix "$ov_dir/prefix"
     ov_xvfb_start "${2:-1280x720}"
 }

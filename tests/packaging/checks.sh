@@ -19,6 +19,37 @@ package_begin() {
   fresh_folder "$2"
   echo "size: $(stat -c %s "$1") bytes ($1)"
 }
+# gzip -9n: the header holds no name (flag bit 3) and no time, and says "best
+# compression" (extra flags 2).
+gzipped_9n() {
+  local header
+  header=$(od -An -tx1 -N10 "$1" | tr -d ' \n')
+  [[ ${header:0:6} == 1f8b08 ]] && (((0x${header:6:2} & 0x08) == 0)) && [[ ${header:8:8} == 00000000 && ${header:16:2} == 02 ]]
+}
+# offline COMMAND...: runs it with no network (in a network namespace of its own)
+# where this machine lets us make one, else as it is, and says which.
+offline() {
+  if unshare -n true 2>/dev/null; then
+    echo "offline: $1 (unshare -n)"
+    unshare -n "$@"
+  else
+    echo "note: no network namespace here; $1 runs with the network"
+    "$@"
+  fi
+}
+# build_and_install BUILD PREFIX: builds a configured products' build and
+# installs it into PREFIX, both offline; what it installs is what the hosts list.
+build_and_install() {
+  local build=$1 prefix=$2 installed listed
+  offline cmake --build "$build" -j 4 >"$build.log" 2>&1 || stop "build: $(tail -20 "$build.log")"
+  pass "built"
+  offline cmake --install "$build" --prefix "$prefix" >"$build-install.log" || stop "install: $(cat "$build-install.log")"
+  installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+  listed=$(sort "$build/packaging/installed-files.txt")
+  [ "$installed" = "$listed" ] || stop "installed: $installed; listed: $listed"
+  [ -n "$installed" ] || stop "nothing installed"
+  pass "installed $(wc -l <<<"$installed") files: $(tr '\n' ' ' <<<"$installed")"
+}
 # zip_members ZIP DIR MEMBER...: exactly these members, in this order, no folder
 # entries, fixed modes and nothing of the packer's machine (no owner, no extra
 # times); then the zip unpacked into DIR.

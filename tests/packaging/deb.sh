@@ -32,6 +32,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == orbivane ]] && pass "Package orbivane" || fail "Package is $(field Package)"
 [[ $(field Version) == "$version" ]] && pass "Version $version" || fail "Version is $(field Version), not $version"
 [[ $(field Architecture) == amd64 ]] && pass "Architecture amd64" || fail "Architecture is $(field Architecture)"
+# Programs and no library: another architecture's package may depend on it.
+[[ $(field Multi-Arch) == foreign ]] && pass "Multi-Arch foreign" || fail "Multi-Arch is '$(field Multi-Arch)'"
 # The maintainer (ORBIVANE_MAINTAINER of the tree that made it), as Debian writes one.
 maintainer=$(field Maintainer)
 [[ $maintainer =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] && pass "Maintainer $maintainer" \
@@ -62,7 +64,8 @@ expected=$(sed 's|^|usr/|' "$listed" | sort)
 [[ $files == "$expected" ]] && pass "the files are those the hosts install ($(wc -l <<<"$files"))" \
   || fail "the .deb holds: $(tr '\n' ' ' <<<"$files"); the hosts install: $(tr '\n' ' ' <<<"$expected")"
 for f in usr/libexec/xscreensaver/orbivane usr/share/xscreensaver/config/orbivane.xml \
-  usr/share/man/man6/orbivane.6.gz usr/share/doc/orbivane/copyright usr/share/doc/orbivane/changelog.gz; do
+  usr/share/man/man6/orbivane.6.gz usr/share/doc/orbivane/copyright usr/share/doc/orbivane/changelog.gz \
+  usr/share/applications/screensavers/orbivane.desktop usr/share/doc/orbivane/README.Debian; do
   [[ -f $work/root/$f ]] && pass "holds /$f" || fail "no /$f"
 done
 if [[ $wayland == 1 ]]; then
@@ -71,13 +74,24 @@ if [[ $wayland == 1 ]]; then
     && pass "holds orbivane-wayland's manual page" || fail "no manual page of orbivane-wayland"
 fi
 
-# gzip -9n: the header holds no name (flag bit 3) and no time, and says "best
-# compression" (extra flags 2).
-gzipped_9n() {
-  local header
-  header=$(od -An -tx1 -N10 "$1" | tr -d ' \n')
-  [[ ${header:0:6} == 1f8b08 ]] && (((0x${header:6:2} & 0x08) == 0)) && [[ ${header:8:8} == 00000000 && ${header:16:2} == 02 ]]
-}
+# The saver entry of MATE's and Xfce's savers: valid, and running the module
+# as the XScreenSaver daemon does.
+desktop=$work/root/usr/share/applications/screensavers/orbivane.desktop
+if [[ -f $desktop ]]; then
+  desktop-file-validate "$desktop" >"$work/desktop.txt" 2>&1 && ! grep -q 'error:' "$work/desktop.txt" \
+    && pass "orbivane.desktop validates" || fail "desktop-file-validate: $(cat "$work/desktop.txt")"
+  for line in Name=Orbivane TryExec=orbivane 'Exec=orbivane -root' 'Categories=Screensaver;'; do
+    grep -qxF "$line" "$desktop" && pass "orbivane.desktop: $line" || fail "orbivane.desktop lacks $line"
+  done
+fi
+# What a user does to list the module in XScreenSaver, which no package can do for them.
+readme_debian=$work/root/usr/share/doc/orbivane/README.Debian
+if [[ -f $readme_debian ]]; then
+  grep -qxF '  GL:  orbivane --root  \n\' "$readme_debian" && grep -qF '/usr/libexec/xscreensaver/orbivane -add-to-xscreensaver' "$readme_debian" \
+    && grep -qF 'xscreensaver-settings' "$readme_debian" && pass "README.Debian gives the line, the command and the settings program" \
+    || fail "README.Debian lacks the ~/.xscreensaver line, the command or how to make the file"
+fi
+
 while read -r f; do
   [[ $f == *.gz ]] || { fail "manual page $f is not gzipped"; continue; }
   gzipped_9n "$work/root/$f" && pass "$f gzipped -9n" || fail "$f is not gzipped -9n: $(od -An -tx1 -N10 "$work/root/$f")"
@@ -99,6 +113,38 @@ copyright=$work/root/usr/share/doc/orbivane/copyright
 while read -r line; do
   grep -qxF " $line" "$copyright" || fail "copyright lacks LICENSE's line '$line'"
 done < <(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | grep -v '^$')
+
+# --- others' notices -------------------------------------------------------
+# Every Wayland protocol whose code a program holds (its first interface's
+# name is among the program's strings), from the tree or the system, has its
+# whole <copyright> element in the copyright file, and its holders in THIRD-PARTY.md.
+copyright_block() { sed -n '/<copyright>/,/<\/copyright>/p' "$1" | sed '1d;$d;s/^ *//;s/ *$//'; }
+squeeze() { tr -s ' ' <<<"$1"; }
+copyright_lines=$(sed 's/^ *//' "$copyright")
+third_party=$(squeeze "$(cat "$source_dir/THIRD-PARTY.md")")
+programs=$(find "$work/root/usr/bin" "$work/root/usr/libexec" -type f 2>/dev/null)
+held=$(for p in $programs; do strings -a "$p"; done | sort -u)
+protocols=0
+while read -r xml; do
+  interface=$(grep -m1 -o '<interface name="[^"]*"' "$xml" | cut -d'"' -f2)
+  [[ -n $interface ]] && grep -qxF "$interface" <<<"$held" || continue
+  protocols=$((protocols + 1))
+  name=$(basename "$xml")
+  missing=$(copyright_block "$xml" | sed 's/^Copyright © //' | grep -v '^$' | grep -vxF -f <(printf '%s\n' "$copyright_lines"))
+  [[ -z $missing ]] && pass "$name ($interface is compiled in): its notice is in the copyright file" \
+    || fail "the copyright file lacks these lines of $name's notice: $missing"
+  while read -r holder; do
+    grep -qF "$(squeeze "$holder")" <<<"$third_party" || fail "THIRD-PARTY.md does not name $name's holder '$holder'"
+  done < <(copyright_block "$xml" | sed -n 's/^Copyright © //p')
+done < <(ls "$source_dir"/protocols/*.xml; find "$(pkg-config --variable=pkgdatadir wayland-protocols)" -name '*.xml' | sort)
+[[ $wayland != 1 ]] || ((protocols >= 2)) && pass "$protocols protocols compiled in, each with its notice" \
+  || fail "only $protocols protocols found compiled in: xdg-shell and layer-shell are"
+# Each protocol file in the tree comes with its notice as a file of its own.
+for xml in "$source_dir"/protocols/*.xml; do
+  diff <(copyright_block "$xml") <(sed 's/^ *//;s/ *$//' "${xml%.xml}.LICENSE") >/dev/null \
+    && pass "protocols/$(basename "${xml%.xml}").LICENSE is its <copyright>" \
+    || fail "protocols/$(basename "${xml%.xml}").LICENSE differs from the <copyright> of $(basename "$xml")"
+done
 
 # --- the programs ----------------------------------------------------------
 while read -r program; do

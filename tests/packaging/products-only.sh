@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's build of the products alone: `cmake -S . -B DIR -DBUILD_TESTING=OFF`
-# looks up none of the test stack (GTest, Google Benchmark, OSMesa, libpng),
-# refuses a maintainer that is not "Name <address>", builds, and installs exactly
-# what the hosts list.
+# configures, builds and installs with the network cut, looks up none of the
+# test stack (GTest, Google Benchmark, OSMesa, libpng), leaves warnings warnings,
+# refuses a maintainer that is not "Name <address>", and installs exactly what
+# the hosts list.
 #
 #   products-only.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
@@ -10,27 +11,23 @@ src=$1 work=$2
 source "$(dirname "$0")/checks.sh"
 fresh_folder "$work"
 
-cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF --trace-expand --trace-redirect="$work/trace.txt" \
+offline cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF --trace-expand --trace-redirect="$work/trace.txt" \
   >"$work/configure.log" 2>&1 || stop "configure: $(tail -20 "$work/configure.log")"
 looked_up=$(grep -iE '(find_package|pkg_check_modules|pkg_search_module)\((.* )?(GTest|GMock|benchmark|PNG|osmesa)[ )]' \
   "$work/trace.txt")
 [ -z "$looked_up" ] || stop "the products' build looks up the test stack: $looked_up"
 pass "configured without looking up GTest, Google Benchmark, OSMesa or libpng"
 [ ! -e "$work/build/CTestTestfile.cmake" ] || stop "the products' build has tests"
+# A distribution's newer compiler may warn where ours does not: no -Werror by default.
+grep -qx 'ORBIVANE_WERROR:BOOL=OFF' "$work/build/CMakeCache.txt" && pass "warnings are not errors by default" \
+  || fail "ORBIVANE_WERROR is $(grep '^ORBIVANE_WERROR' "$work/build/CMakeCache.txt")"
 
 # A maintainer that is not "Name <address>" (a line break would add a control field) is refused.
-layer_shell=$(sed -n 's/^ORBIVANE_LAYER_SHELL_XML:FILEPATH=//p' "$work/build/CMakeCache.txt")
-cmake -S "$src" -B "$work/bad-maintainer" -DBUILD_TESTING=OFF -DORBIVANE_LAYER_SHELL_XML="$layer_shell" \
+cmake -S "$src" -B "$work/bad-maintainer" -DBUILD_TESTING=OFF \
   -DORBIVANE_MAINTAINER=$'A <a@b.example>\nDepends: x' >"$work/bad-maintainer.log" 2>&1 \
   && stop "configured with a maintainer of two lines"
 grep -q 'ORBIVANE_MAINTAINER must read "Name <address>"' "$work/bad-maintainer.log" \
   && pass "a maintainer of two lines is refused" || stop "refused, but not for the maintainer: $(tail -5 "$work/bad-maintainer.log")"
 
-cmake --build "$work/build" -j 4 >"$work/build.log" 2>&1 || stop "build: $(tail -20 "$work/build.log")"
-pass "built"
-cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log" || stop "install: $(cat "$work/install.log")"
-installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
-listed=$(sort "$work/build/packaging/installed-files.txt")
-[ "$installed" = "$listed" ] || stop "installed: $installed; listed: $listed"
-[ -n "$installed" ] || stop "nothing installed"
-pass "installed $(wc -l <<<"$installed") files: $(tr '\n' ' ' <<<"$installed")"
+build_and_install "$work/build" "$work/prefix"
+verdict "the products alone"

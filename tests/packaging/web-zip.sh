@@ -11,7 +11,10 @@ package_begin "$zip" "$work"
 unzip -Z -l "$zip" | sed 's/^/listing: /'
 
 page=(index.html orbivane.js orbivane.wasm page.js page.css favicon.ico)
-zip_members "$zip" "$work/x" "${page[@]}" LICENSE.txt README.txt
+zip_members "$zip" "$work/x" "${page[@]}" LICENSE.txt README.txt THIRD-PARTY.txt
+# The notices of Emscripten's run-time code that the page holds.
+cmp -s "$work/x/THIRD-PARTY.txt" "$source_dir/packaging/web-third-party.txt" \
+  && pass "THIRD-PARTY.txt is packaging/web-third-party.txt" || fail "THIRD-PARTY.txt differs from packaging/web-third-party.txt"
 for f in "${page[@]}"; do
   cmp -s "$work/x/$f" "$page_dir/$f" && pass "$f is the tested page's" || fail "$f differs from $page_dir/$f"
 done

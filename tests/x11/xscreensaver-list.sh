@@ -9,7 +9,7 @@
 #   with no ~/.xscreensaver, it starts one from the system's app-defaults
 #   list (a short one, bound over /etc/X11 in a mount namespace of its own);
 #   each time xscreensaver-settings then lists Orbivane: typing Maze (a
-#   stand-in that sleeps) and then Orbivane in its list selects their rows in
+#   stand-in that waits for its window to go) and then Orbivane in its list selects their rows in
 #   turn, and the preview runs this orbivane; a setting changed there has
 #   the program write the file again, orbivane still on it once.
 set -euo pipefail
@@ -23,8 +23,17 @@ source "$(dirname "$0")/daemon-lib.sh"
 ov_daemon_stage
 cd "$stage"
 cp "$ORBIVANE_X11" "$bin/orbivane"
+# Maze's stand-in runs, as a saver does, until the window it was given is gone.
 maze_name="maze-stand-in-$stage"
-printf '#!/bin/bash\nexec -a %s sleep 120\n' "$maze_name" >"$bin/maze"
+cat >"$bin/maze" <<MAZE
+#!/bin/bash
+window=\${XSCREENSAVER_WINDOW:-}
+while [ \$# -gt 0 ]; do
+    case \$1 in -window-id | --window-id) window=\$2; shift ;; esac
+    shift
+done
+exec -a "$maze_name" bash -c 'while xwininfo -id "\$1" >/dev/null 2>&1; do sleep 0.3; done' _ "\$window"
+MAZE
 chmod 755 "$bin/orbivane" "$bin/maze"
 user_list=$home/.xscreensaver
 line='  GL:  orbivane --root  \n\'
