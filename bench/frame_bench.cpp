@@ -1,11 +1,12 @@
 // One whole frame as the main loop and paint handler run it, on OSMesa:
 // updateScene by one frame interval, then the frame drawn and waited for with
 // glFinish, as renderFrame does. One 1920x1080 monitor, and two side by side
-// in one window. Beside it, in the same run, the same frames drawn the old way, one Particle::draw()
-// per particle, so the two are measured under the same load on the machine.
-// And the sprite frame alone at 768, 1080, 1440 and 2160 lines, whose look
-// scales with the height: its cost per screen pixel, and the CPU's share of it
-// (building the quads), which should not grow with the scale.
+// in one window. Beside it, in the same run, the same frames drawn the old
+// way, one Particle::draw() per particle, so the two are measured under the
+// same load on the machine.
+// And the sprite frame alone at 720, 768, 1080, 1440 and 2160 lines of 16:9,
+// whose look scales with the width: its cost per screen pixel, and the CPU's
+// share of it (building the quads), which should not grow with the scale.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,10 @@
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_batch.h"
+#include "cloud/sprite_look.h"
 #include "core/random.h"
 #include "offscreen/context.h"
+#include "render/camera.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 
@@ -145,19 +148,27 @@ void spriteFrameByHeight(benchmark::State& state) {
     if (!startScene(state, context)) return;
     const double pixels = static_cast<double>(state.range(0)) * static_cast<double>(state.range(1));
     double totalMs = 0.0;
+    double cpuMs = 0.0;
     for (auto _ : state) {
+        const std::clock_t cpuBegin = std::clock();
         const auto begin = Clock::now();
         renderSprites();
         totalMs += msSince(begin);
+        cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
     }
+    // Wall time, and the process's CPU time (Mesa's threads included), which
+    // holds better while other work shares the machine.
     const auto perFrame = benchmark::Counter::kAvgIterations;
     state.counters["frame_ms"] = benchmark::Counter(totalMs, perFrame);
     state.counters["ns_per_pixel"] = benchmark::Counter(totalMs * 1e6 / pixels, perFrame);
-    state.counters["k"] = state.range(1) / 768.0;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, perFrame);
+    state.counters["cpu_ns_per_pixel"] = benchmark::Counter(cpuMs * 1e6 / pixels, perFrame);
+    state.counters["k"] = viewScale(static_cast<int>(state.range(0)));
 }
 BENCHMARK(spriteFrameByHeight)
     ->Name("frame/sprites_by_height")
     ->ArgNames({"width", "height", "monitors"})
+    ->Args({1280, 720, 1})
     ->Args({1365, 768, 1})
     ->Args({1920, 1080, 1})
     ->Args({2560, 1440, 1})
@@ -171,7 +182,7 @@ void spriteBuildByHeight(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
     beginSceneView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const SpriteView view = SpriteBatch::readView();
+    const SpriteView view = theCamera.view();
     int vertices = 0;
     for (auto _ : state) {
         vertices = theCloud.sprites.build(theCloud.particles, theCloud.particleCount, view);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/frame_timer.h"
 #include "core/host_services.h"
@@ -55,13 +56,24 @@ struct Page {
 Page page;
 
 // The canvas' drawable at the device's pixels: its CSS size times devicePixelRatio.
+// CSS size times devicePixelRatio, or the browser's own count (the canvas'
+// observer) where it gives one within a pixel of that: exact where the
+// product is not whole (a ratio of 1.25 or 1.5). Further apart, the count is
+// the one to doubt: a DevTools emulation of another ratio leaves it as it was.
 bool fitCanvas() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(std::lround(cssWidth * ratio));
-    const int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int width = static_cast<int>(std::lround(cssWidth * ratio));
+    int height = static_cast<int>(std::lround(cssHeight * ratio));
+    int countedWidth = 0;
+    int countedHeight = 0;
+    if (canvasDevicePixels(countedWidth, countedHeight) && std::abs(countedWidth - width) <= 1 &&
+        std::abs(countedHeight - height) <= 1) {
+        width = countedWidth;
+        height = countedHeight;
+    }
     if (width == page.width && height == page.height) return false;
     page.width = width;
     page.height = height;

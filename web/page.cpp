@@ -59,15 +59,29 @@ EM_JS(void, setWakeLock, (int held), {
         else lock.release().catch(function() {});
     }, function() {});
 });
+// The browser's own count of the canvas' device pixels, where it gives one:
+// exact where CSS size times devicePixelRatio (1.25, 1.5) is not whole.
 EM_JS(void, observeCanvas, (), {
     if (typeof ResizeObserver !== "function") return;
-    var observer = new ResizeObserver(function() { Module._orbivane_canvas_resized(); });
+    var observer = new ResizeObserver(function(entries) {
+        var box = entries[entries.length - 1].devicePixelContentBoxSize;
+        var page = Module.page = Module.page || {};
+        page.devicePixels = box && box[0] ? [box[0].inlineSize, box[0].blockSize] : null;
+        Module._orbivane_canvas_resized();
+    });
     var canvas = document.getElementById("canvas");
     try {
         observer.observe(canvas, {box: "device-pixel-content-box"});
     } catch (e) {
         observer.observe(canvas);
     }
+});
+EM_JS(int, observedPixels, (int* size), {
+    var pixels = Module.page && Module.page.devicePixels;
+    if (!pixels) return 0;
+    HEAP32[size >> 2] = pixels[0];
+    HEAP32[(size >> 2) + 1] = pixels[1];
+    return 1;
 });
 // clang-format on
 
@@ -102,6 +116,14 @@ void leaveFullScreen() {
 
 void holdWakeLock(bool held) {
     setWakeLock(held ? 1 : 0);
+}
+
+bool canvasDevicePixels(int& width, int& height) {
+    int size[2] = {0, 0};
+    if (observedPixels(size) == 0) return false;
+    width = size[0];
+    height = size[1];
+    return true;
 }
 
 void watchCanvasSize() {

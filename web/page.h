@@ -21,5 +21,7 @@ void holdWakeLock(bool held);
 // changes: a resized window, a zoom, a move to a monitor of another
 // devicePixelRatio.
 void watchCanvasSize();
+// The canvas' size in device pixels as the browser counts them, when it says.
+bool canvasDevicePixels(int& width, int& height);
 // Milliseconds since the page began to load.
 double pageMilliseconds();

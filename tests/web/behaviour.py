@@ -61,6 +61,23 @@ def held_arrow_turns_and_delete_brings_back_the_start(page):
     check((back["angles"], back["distance"]) == START, f"Delete left the view at {back}")
 
 
+def canvas_follows_the_window_at_device_pixels(page):
+    """A resize and a change of devicePixelRatio (a zoom, another monitor): the
+    drawable is the canvas' size in device pixels, and frames go on in it."""
+    page.wait_for("orbivane.state().frames > 3", 10)
+    for width, height, ratio in ((800, 600, 1.5), (1024, 576, 2), (801, 601, 1.25), (640, 360, 1)):
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=False)
+        want = (round(width * ratio), round(height * ratio))
+        page.wait_for("(s => Math.abs(s.width - %d) <= 1 && Math.abs(s.height - %d) <= 1)"
+                      "(orbivane.state())" % want, 5)
+        drawn = page.state()
+        canvas = page.evaluate("[canvas.width, canvas.height]")
+        check(canvas == [drawn["width"], drawn["height"]],
+              f"{width}x{height} at {ratio}: the canvas is {canvas}, the frame {drawn}")
+        page.wait_for("orbivane.state().frames > %d" % (drawn["frames"] + 2), 5)
+
+
 def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
     """The saver's prompt: a click starts it, small drifts of the mouse do not end it,
     a key does, and so does a move beyond a few pixels."""
@@ -170,6 +187,8 @@ def without_webgl_the_page_says_so(page):
 CASES = [
     ("a held arrow turns the view, Delete brings back the start", "?window&seed=5",
      held_arrow_turns_and_delete_brings_back_the_start),
+    ("the canvas follows the window at device pixels", "?window&seed=5",
+     canvas_follows_the_window_at_device_pixels),
     ("the saver starts on a click and ends on a key or a move", "?seed=5",
      saver_starts_on_a_click_and_ends_on_a_key_or_a_move),
     ("a hidden page draws and advances nothing", "?window&seed=5",
