@@ -342,6 +342,10 @@ TEST_F(DeskLayoutTest, PreviewIgnoresTheMonitors) {
     EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
     EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
     EXPECT_EQ(theScreenLayout.viewCount, 0);
+    // Its sprites at the preview's own scale: its width, 200, over 1024.
+    ASSERT_FALSE(glrec::draws().empty());
+    for (const glrec::Draw& draw : glrec::draws())
+        EXPECT_NEAR(scaleDrawn(draw, 200), 200 / 1024.0, 1e-5);
 
     // The message gets the default handling there, and moves nothing.
     resetHost();
