@@ -111,6 +111,26 @@ def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
     page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
 
 
+def a_touch_starts_the_saver_and_a_second_ends_it(page):
+    """A tap starts the saver, and the mouse events a browser sends after a tap
+    do not end it at once; the next tap does. The prompt's link is a link."""
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+
+    def tap(x, y):
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    page.wait_for("!document.getElementById('prompt').hidden", 10)
+    tap(300, 200)
+    page.wait_for("orbivane.state().saver", 5)
+    time.sleep(0.6)
+    check(page.state()["saver"], "the saver ended after the tap that started it")
+    tap(320, 220)
+    page.wait_for("!orbivane.state().saver", 5)
+    page.evaluate("document.querySelector('#prompt a').click(); true")
+    page.wait_for("location.search === '?window'", 5)
+
+
 def hidden_page_draws_and_advances_nothing(page):
     """A minimised window hides the page: no frame, no time; shown again, the
     disc goes on from where it was, without a jump."""
@@ -191,6 +211,8 @@ CASES = [
      canvas_follows_the_window_at_device_pixels),
     ("the saver starts on a click and ends on a key or a move", "?seed=5",
      saver_starts_on_a_click_and_ends_on_a_key_or_a_move),
+    ("a touch starts the saver and a second ends it", "?seed=5",
+     a_touch_starts_the_saver_and_a_second_ends_it),
     ("a hidden page draws and advances nothing", "?window&seed=5",
      hidden_page_draws_and_advances_nothing),
     ("a lost context comes back with the same disc", "?seed=7&time=60000",
@@ -219,6 +241,10 @@ def main(page_dir):
                     case(page)
             except AssertionError as e:
                 error = str(e)
+                try:
+                    error += f" (the page's state: {page.state()})"
+                except Exception:
+                    pass
             finally:
                 page.close()
             # The loss the test asks for is logged as such; nothing else may be.
