@@ -16,5 +16,6 @@ int screenWidth = 0;
 int screenHeight = 0;
 HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
+bool displayOff = false;
 bool quitSequenceRunning = false;
 std::atomic<bool> startupFinished{false};

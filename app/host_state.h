@@ -31,6 +31,9 @@ extern HANDLE processHandle;
 // Whether the ending path has paused theTimer (it alone pauses it); the main
 // loop then waits for messages only.
 extern bool frameTimerPaused;
+// Set while the system says the display is off (app/display_power.h): the
+// main loop then only waits for messages, and paints draw nothing.
+extern bool displayOff;
 // Set by the quit sequence before it destroys the window, so the window
 // procedure can tell that destruction from one that orphans the saver.
 extern bool quitSequenceRunning;

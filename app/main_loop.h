@@ -70,8 +70,9 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        // Closing: nothing but the quit message is awaited.
-        if (passwordAccepted) {
+        // Closing, or the display off: nothing is drawn, and messages alone
+        // can change that.
+        if (passwordAccepted || displayOff) {
             waitForMessages(INFINITE);
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include "app/desk_layout.h"
 #include "app/display.h"
+#include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/password.h"
 #include "core/frame_timer.h"
@@ -43,6 +44,7 @@ void createStep(HWND window) {
     contextLost = false;
     GetClientRect(window, &clientRect);
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
+    watchDisplayPower(window);
     // The driver has answered. A preview inside a minimised settings dialog
     // gets no paint, and must not be ended for it.
     if (runMode == preview) startupFinished = true;
@@ -50,6 +52,7 @@ void createStep(HWND window) {
 
 void releaseStep(HWND window) {
     contextLost = false;
+    stopWatchingDisplayPower();
     wglMakeCurrent(nullptr, nullptr);
     if (glContext != nullptr) {
         wglDeleteContext(glContext);
@@ -145,8 +148,12 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
             BeginPaint(mainWindow, &paint);
-            if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
-            renderFrame();
+            // Nothing is drawn for a display that is off, but for the first
+            // frame, which ends start-up.
+            if (!displayOff || !startupFinished) {
+                if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
+                renderFrame();
+            }
             EndPaint(mainWindow, &paint);
             return 0;
         }
@@ -155,6 +162,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (runMode != saver) return DefWindowProcA(window, message, wParam, lParam);
             followDeskChanges(true);
             return 0;
+        case powerBroadcastMessage:
+            if (followDisplayPower(wParam, lParam)) return TRUE;
+            return DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE:
             PostQuitMessage(0);
             DestroyWindow(mainWindow);

@@ -18,6 +18,7 @@
 #include "cloud/sprite_look.h"
 #include "core/random.h"
 #include "offscreen/context.h"
+#include "render/camera.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 
@@ -181,7 +182,7 @@ void spriteBuildByHeight(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
     beginSceneView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const SpriteView view = SpriteBatch::readView();
+    const SpriteView view = theCamera.view();
     int vertices = 0;
     for (auto _ : state) {
         vertices = theCloud.sprites.build(theCloud.particles, theCloud.particleCount, view);

@@ -100,26 +100,10 @@ void SpriteBatch::draw(const Particle* particles, int count) {
     for (int i = 0; i < count; ++i) live += particles[i].lifeState == Gone ? 0 : 1;
     if (live == 0) return;
 
-    const SpriteView view = readView();
-    // A failed read leaves the view as made: an empty viewport, nothing to draw.
-    if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
-    const int vertexCount = build(particles, count, view);
-    if (vertexCount > 0) submit(vertexCount, view);
-}
-
-SpriteView SpriteBatch::readView() {
-    SpriteView view;
-    glGetIntegerv(GL_VIEWPORT, view.viewport);
-    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelview);
-    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-    // GL would fog by the eye depth of the point; the sprites are fogged on
-    // the CPU with the law GL holds, and GL's fog is off while they draw.
-    view.fogged = glIsEnabled(GL_FOG) == GL_TRUE;
-    if (view.fogged) {
-        glGetFloatv(GL_FOG_START, &view.fogStart);
-        glGetFloatv(GL_FOG_END, &view.fogEnd);
-    }
-    return view;
+    // No view handed yet (or an empty one): nothing to draw into.
+    if (handed.viewport[2] <= 0 || handed.viewport[3] <= 0) return;
+    const int vertexCount = build(particles, count, handed);
+    if (vertexCount > 0) submit(vertexCount, handed);
 }
 
 int SpriteBatch::build(const Particle* particles, int count, const SpriteView& view) {
@@ -161,6 +145,8 @@ int SpriteBatch::build(const Particle* particles, int count, const SpriteView& v
     return static_cast<int>(out - vertices);
 }
 
+// GL would fog by the eye depth of the point; the sprites are fogged on the
+// CPU with the view's law, and GL's fog is off while they draw.
 void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
     // Identity matrices: the corners are already in device coordinates.
     glMatrixMode(GL_PROJECTION);
@@ -182,7 +168,7 @@ void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_TEXTURE_2D);
     if (view.fogged) glEnable(GL_FOG);
-    // The view and projection back exactly as they were read.
+    // The view and projection back as the camera set them.
     glLoadMatrixf(view.modelview);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(view.projection);

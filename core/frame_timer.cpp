@@ -21,6 +21,7 @@ float span(std::uint32_t from, std::uint32_t to) {
 FrameTimer::FrameTimer()
     : paused(false),
       periodMs(-1),
+      periodHeld(true),
       averaging(false),
       averageStart(0),
       lastInterval(0.0f),
@@ -43,7 +44,17 @@ FrameTimer::FrameTimer()
 
 FrameTimer::~FrameTimer() {
     // Also -1 when nothing was granted; the system refuses that harmlessly.
-    hostReleaseTimerPeriod(static_cast<unsigned>(periodMs));
+    if (periodHeld) hostReleaseTimerPeriod(static_cast<unsigned>(periodMs));
+}
+
+void FrameTimer::holdPeriod(bool hold) {
+    if (periodMs < 0 || hold == periodHeld) return;
+    if (hold) {
+        periodHeld = hostRequestTimerPeriod(static_cast<unsigned>(periodMs));
+    } else {
+        hostReleaseTimerPeriod(static_cast<unsigned>(periodMs));
+        periodHeld = false;
+    }
 }
 
 float FrameTimer::sinceLastTick() const {

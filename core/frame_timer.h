@@ -6,7 +6,7 @@
 // Intervals are taken from the 32-bit counter by modulo-2^32 subtraction, so
 // they stay exact to the millisecond at any uptime and across the wrap.
 class FrameTimer {
-public:
+  public:
     FrameTimer();
     FrameTimer(const FrameTimer&) = delete;
     FrameTimer& operator=(const FrameTimer&) = delete;
@@ -19,15 +19,22 @@ public:
     // Resuming (false) restarts the interval, so paused time never reaches the caller.
     void setPaused(bool pause);
     void setAveraging(bool on);
+    // While nothing is drawn the host gives the timer period back (false)
+    // and asks for it again when drawing resumes (true); one given back is
+    // not given back again at the end. Nothing to do when none was granted.
+    void holdPeriod(bool hold);
 
     float creationTime() const;
     float readClock() const;
     int timerPeriod() const { return periodMs; }
     float averageSecondsPerTick() const { return averageSeconds; }
 
-private:
+  private:
     bool paused;
     int periodMs;
+    // Whether periodMs is still held (also when none was granted: the end
+    // hands back -1, as the system expects of a probe that failed).
+    bool periodHeld;
     bool averaging;
     std::uint32_t averageStart;
     float lastInterval;

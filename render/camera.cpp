@@ -11,6 +11,44 @@ constexpr double fieldOfViewDegrees = 90.0;
 constexpr double nearPlane = 0.7;
 constexpr double farPlane = 250.0;
 
+// m = a * b, column-major.
+void multiply(const double a[16], const double b[16], double m[16]) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+            m[column * 4 + row] = sum;
+        }
+    }
+}
+
+void identity(double m[16]) {
+    for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0 : 0.0;
+}
+
+// m = m * what glRotatef multiplies by, about one of the axes.
+void rotate(double m[16], float degrees, int axis) {
+    const double radians = static_cast<double>(degrees) * pi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    // The two axes the turn moves, in the right-handed order.
+    const int a = (axis + 1) % 3;
+    const int b = (axis + 2) % 3;
+    double r[16];
+    identity(r);
+    r[a * 4 + a] = c;
+    r[a * 4 + b] = s;
+    r[b * 4 + a] = -s;
+    r[b * 4 + b] = c;
+    double out[16];
+    multiply(m, r, out);
+    for (int i = 0; i < 16; ++i) m[i] = out[i];
+}
+
+void toFloats(const double in[16], float out[16]) {
+    for (int i = 0; i < 16; ++i) out[i] = static_cast<float>(in[i]);
+}
+
 }  // namespace
 
 // The vectors start zeroed.
@@ -42,6 +80,26 @@ void Camera::setProjection(int x, int y, int width, int height) {
     glFrustum(-s, s, -s / aspect, s / aspect, nearPlane, farPlane);
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
+
+    // The same viewport and frustum, for the view handed on.
+    current.viewport[0] = x;
+    current.viewport[1] = y;
+    current.viewport[2] = width;
+    current.viewport[3] = height;
+    const double top = s / aspect;
+    double frustum[16] = {};
+    frustum[0] = 2.0 * nearPlane / (s + s);
+    frustum[5] = 2.0 * nearPlane / (top + top);
+    frustum[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    frustum[11] = -1.0;
+    frustum[14] = -2.0 * farPlane * nearPlane / (farPlane - nearPlane);
+    toFloats(frustum, current.projection);
+}
+
+void Camera::setFog(float start, float end) {
+    current.fogged = true;
+    current.fogStart = start;
+    current.fogEnd = end;
 }
 
 namespace {
@@ -118,4 +176,15 @@ void Camera::applyView() {
     }
     // Saved copy beneath, for drawing code to return to with a pop and a push.
     glPushMatrix();
+
+    // The same transform, for the view handed on.
+    double view[16];
+    identity(view);
+    view[14] = -static_cast<double>(position.z);
+    if (viewMode == 5) {
+        rotate(view, angles.z, 2);
+        rotate(view, angles.x, 0);
+        rotate(view, angles.y, 1);
+    }
+    toFloats(view, current.modelview);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/sprite_batch.h"
 #include "core/vector3.h"
 
 // Projection and view transform. Each operation leaves the matrix it built on
@@ -34,6 +35,11 @@ class Camera {
     // After GL lost state: both matrix stacks back to two deep and the last
     // projection set built again; leaves GL_MODELVIEW current.
     void restoreProjection();
+    // The fog law GL was given, for the view handed on.
+    void setFog(float start, float end);
+    // The view the last setProjection and applyView set up in GL, as data:
+    // what the sprites draw under, without reading GL back.
+    const SpriteView& view() const { return current; }
 
   private:
     // The part of the window the last projection was set on.
@@ -41,6 +47,7 @@ class Camera {
     int projectedY = 0;
     int projectedWidth = 0;
     int projectedHeight = 0;
+    SpriteView current;
 };
 
 extern Camera theCamera;

@@ -22,20 +22,27 @@ float regenElapsed = 0.0f;
 
 namespace {
 
+// Whether the drawable's alpha is kept at 1 (sceneKeepAlphaOpaque).
+bool alphaKept = false;
+
+// Linear fog to black, the clear colour, fades the far side of the disc.
+constexpr float fogStart = 130.0f;
+constexpr float fogEnd = 230.0f;
+
 // The GL state the scene sets once and relies on from then on.
 void setFixedState() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Black; opaque where the drawable's alpha is kept.
+    glClearColor(0.0f, 0.0f, 0.0f, alphaKept ? 1.0f : 0.0f);
     glClearDepth(1.0);
     glShadeModel(GL_SMOOTH);
     glFrontFace(GL_CCW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
-    // Linear fog to black, the clear colour, fades the far side of the disc.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_DENSITY, 1.0f);
-    glFogf(GL_FOG_START, 130.0f);
-    glFogf(GL_FOG_END, 230.0f);
+    glFogf(GL_FOG_START, fogStart);
+    glFogf(GL_FOG_END, fogEnd);
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
     glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
@@ -93,6 +100,7 @@ void initScene(int width, int height) {
     theCamera.setTarget(startTarget);
     theCamera.setPosition(startPosition);
     theCamera.setViewMode(5);
+    theCamera.setFog(fogStart, fogEnd);
     theCloud.sprites.setAtlas(createSpriteAtlas());
     // A call above that failed is healed at once.
     healLostState();
@@ -128,6 +136,13 @@ void updateScene(float elapsedMs) {
 
 namespace {
 
+// The view transform built, and handed to the sprites as data; leaves the
+// view matrix with a saved copy beneath, which each particle returns to.
+void placeView() {
+    theCamera.applyView();
+    theCloud.sprites.setView(theCamera.view());
+}
+
 // One disc in each monitor's part of the window. The scissor keeps a glow that
 // reaches past a monitor's edge off its neighbour.
 void drawEachView(const ScreenLayout& layout) {
@@ -137,16 +152,15 @@ void drawEachView(const ScreenLayout& layout) {
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
-        theCamera.applyView();
+        placeView();
         theCloud.draw();
     }
     // The next frame's clear covers the whole window again.
     glDisable(GL_SCISSOR_TEST);
 }
 
-// The frame's clear and the camera placed from the view state.
-void beginFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The camera placed from the view state.
+void placeCamera() {
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
 }
@@ -154,12 +168,13 @@ void beginFrame() {
 }  // namespace
 
 void drawEveryView() {
-    beginFrame();
+    // The Windows frame's own order of calls, depth included.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera();
     if (theScreenLayout.viewCount > 1) {
         drawEachView(theScreenLayout);
     } else {
-        // Leaves the view matrix with a saved copy beneath, which each particle returns to.
-        theCamera.applyView();
+        placeView();
         theCloud.draw();
     }
 }
@@ -169,11 +184,23 @@ void drawScene() {
     healLostState();
 }
 
+void sceneKeepAlphaOpaque(bool keep) {
+    alphaKept = keep;
+    glClearColor(0.0f, 0.0f, 0.0f, keep ? 1.0f : 0.0f);
+}
+
 void beginSceneView(int width, int height) {
-    beginFrame();
+    // One clear of the whole colour buffer, alpha too: a clear under a
+    // partial mask costs a read and a write of every pixel. Nothing here
+    // tests depth, so there is no depth buffer to clear.
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Blending would take alpha below 1: the draws leave it alone.
+    if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    placeCamera();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
-    theCamera.applyView();
+    placeView();
 }
 
 void drawSceneView(int width, int height) {

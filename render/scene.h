@@ -39,9 +39,17 @@ void renderFrame();
 void drawScene();
 // Draws the current state over the whole width x height drawable of the
 // current context, without presenting: a host with a surface per output draws
-// each surface's view, then presents that surface itself.
+// each surface's view, then presents that surface itself. It leaves the
+// colour mask as its draws had it, for what the host draws over the frame.
 void drawSceneView(int width, int height);
 // The start of such a frame alone: the drawable cleared and the camera
 // placed from the view state, for drawing the particles in another way (the
 // benchmark's one draw per particle).
 void beginSceneView(int width, int height);
+// True for a drawable with alpha bits, which a compositor would show the
+// desktop through wherever alpha is below 1: from here on (after initScene)
+// the clear colour is opaque black, also when lost GL state is set again, and
+// a view's frame (beginSceneView, drawSceneView) draws with alpha masked
+// after its clear, so alpha stays 1 with no pass of its own. False (the
+// start) leaves alpha to the draws.
+void sceneKeepAlphaOpaque(bool keep);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/host_services.h"
-#include "host/opaque_alpha.h"
 #include "host/text_overlay.h"
 #include "render/scene.h"
 #include "wayland/host.h"
@@ -18,7 +17,7 @@ bool Host::startScene() {
         Surface& s = *surfaces.at(view.name);
         if (!makeCurrentOn(s, view)) return false;
         initScene(view.bufferWidth(), view.bufferHeight());
-        if (egl.keepsAlpha()) opaqueAlphaSetUp();
+        sceneKeepAlphaOpaque(egl.keepsAlpha());
         showFps = options.common.fps;
         if (showFps) loadFpsFont(fpsFont);
         sceneReady = true;
@@ -62,7 +61,6 @@ void Host::drawDue() {
             stop(1);
             return;
         }
-        if (egl.keepsAlpha()) opaqueAlphaBeforeFrame();
         drawSceneView(view.bufferWidth(), view.bufferHeight());
         if (showFps) {
             s.fps.frameAt(hostMilliseconds());

@@ -9,17 +9,44 @@ constexpr int glxBadDrawable = 2;
 constexpr int glxBadCurrentWindow = 5;
 constexpr int glxBadWindow = 12;
 
+// A change of a child of our window, which only the root selects.
+XAction childEvent(const XEvent& event, const DrawnWindow& drawn) {
+    return event.xany.window == drawn.window ? XAction::sight : XAction::ignore;
+}
+
 }  // namespace
+
+Window eventSubject(const XEvent& event) {
+    switch (event.type) {
+        case MapNotify:
+            return event.xmap.window;
+        case UnmapNotify:
+            return event.xunmap.window;
+        case ConfigureNotify:
+            return event.xconfigure.window;
+        case DestroyNotify:
+            return event.xdestroywindow.window;
+        case ReparentNotify:
+            return event.xreparent.window;
+        case GravityNotify:
+            return event.xgravity.window;
+        case CreateNotify:
+            return event.xcreatewindow.window;
+        default:
+            return event.xany.window;
+    }
+}
 
 XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
     switch (event.type) {
         case ConfigureNotify:
-            if (event.xconfigure.window != drawn.window) return XAction::ignore;
+            if (event.xconfigure.window != drawn.window) return childEvent(event, drawn);
             if (event.xconfigure.width == drawn.width && event.xconfigure.height == drawn.height)
                 return XAction::ignore;
             return XAction::resize;
         case DestroyNotify:
-            return event.xdestroywindow.window == drawn.window ? XAction::stop : XAction::ignore;
+            if (event.xdestroywindow.window == drawn.window) return XAction::stop;
+            return childEvent(event, drawn);
         case ClientMessage:
             if (drawn.protocols == None || event.xclient.window != drawn.window ||
                 event.xclient.message_type != drawn.protocols || event.xclient.format != 32)
@@ -32,8 +59,17 @@ XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn) {
             return event.xkey.window == drawn.window ? XAction::key : XAction::ignore;
         case FocusOut:
             return event.xfocus.window == drawn.window ? XAction::focusLost : XAction::ignore;
+        case MapNotify:
+        case UnmapNotify:
+            return eventSubject(event) == drawn.window ? XAction::sight : childEvent(event, drawn);
+        case CreateNotify:
+        case ReparentNotify:
+        case GravityNotify:
+            return eventSubject(event) == drawn.window ? XAction::ignore : childEvent(event, drawn);
+        case VisibilityNotify:
+            return event.xvisibility.window == drawn.window ? XAction::sight : XAction::ignore;
         default:
-            // Expose, map, reparent and the rest: every frame is drawn whole anyway.
+            // Expose and the rest: every frame is drawn whole anyway.
             return XAction::ignore;
     }
 }

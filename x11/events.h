@@ -9,6 +9,8 @@ enum class XAction {
     resize,     // the window's new size is in the event
     key,        // a key went down or up in our own window
     focusLost,  // our own window lost the keyboard: the keys held are let go
+    sight,      // our window was mapped, unmapped or covered otherwise, or one of
+                // its children (the root's, which only it watches) changed (x11/sight.h)
     stop,       // end cleanly, with 0: the window is gone or was closed
     fatal,      // end with 1: nothing can be drawn any more
 };
@@ -24,6 +26,10 @@ struct DrawnWindow {
 };
 
 XAction classifyEvent(const XEvent& event, const DrawnWindow& drawn);
+
+// The window a structure or visibility event is about. (Its `event` field
+// names the window it was selected on: for a child's, the parent.)
+Window eventSubject(const XEvent& event);
 
 // A resize of our window: its new size, and the scene's view fitted to it, so
 // the projection and, through the viewport's width, the sprites' scale follow.

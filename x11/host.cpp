@@ -8,7 +8,6 @@
 #include <string>
 
 #include "host/frame_pacing.h"
-#include "host/opaque_alpha.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
@@ -76,9 +75,9 @@ int runOnDisplay(Held& held, const HostOptions& options) {
 
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
     initScene(surface.drawn.width, surface.drawn.height);
-    if (keepAlpha) opaqueAlphaSetUp();
+    sceneKeepAlphaOpaque(keepAlpha);
 
-    runX11Loop(display, surface, keepAlpha, showFps, frameIntervalMs(options.delayMicroseconds));
+    runX11Loop(display, surface, showFps, frameIntervalMs(options.delayMicroseconds));
     return 0;
 }
 

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "core/frame_timer.h"
+#include "core/host_services.h"
 #include "host/frame_loop.h"
 #include "host/key_map.h"
-#include "host/opaque_alpha.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
+#include "x11/sight.h"
 #include "x11/xcalls.h"
 
 namespace {
@@ -20,11 +21,12 @@ namespace {
 // The loop's steps on the X connection (see host/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn, bool opaqueAlpha, bool fps)
+    XConnection(Display* to, Surface& drawnOn, bool fps, FrameTimer& frameTimer)
         : display(to),
           surface(drawnOn),
-          keepAlpha(opaqueAlpha),
           showFps(fps),
+          timer(frameTimer),
+          sight(xcalls(), to, drawnOn.drawn, drawnOn.mapState, drawnOn.root),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
     bool handleEvents() {
@@ -44,6 +46,9 @@ class XConnection {
                 case XAction::focusLost:
                     releaseViewKeys();
                     break;
+                case XAction::sight:
+                    sight.noteEvent(event);
+                    break;
                 case XAction::stop:
                     stop = true;
                     break;
@@ -52,15 +57,19 @@ class XConnection {
                     break;
             }
         }
+        sight.checkPower(hostMilliseconds());
+        sight.holdTimer(timer);
         return !stop && !windowGone();
     }
 
-    bool ready() const { return true; }
+    // Unseen (after the first frame, which shows that GL draws) the loop
+    // neither updates nor draws, and the timer is held (x11/sight.h).
+    bool ready() const { return !shownOnce || sight.seen(); }
     void update(float elapsedMs) { updateScene(elapsedMs); }
 
     void draw(bool updated) {
         if (!updated) return;
-        if (keepAlpha) opaqueAlphaBeforeFrame();
+        shownOnce = true;
         drawSceneView(surface.drawn.width, surface.drawn.height);
         // The frame rate over the finished frame, then the frame shown.
         if (showFps) drawFps();
@@ -79,21 +88,22 @@ class XConnection {
     void wait(int ms) {
         if (XQLength(display) != 0) return;
         connection.revents = 0;
-        poll(&connection, 1, ms);
+        poll(&connection, 1, sight.waitMs(ms, hostMilliseconds()));
     }
 
   private:
     Display* display;
     Surface& surface;
-    bool keepAlpha;
     bool showFps;
+    FrameTimer& timer;
+    Sight sight;
+    bool shownOnce = false;
     pollfd connection;
 };
 
 }  // namespace
 
-void runX11Loop(Display* display, Surface& surface, bool opaqueAlpha, bool showFps,
-                float intervalMs) {
-    XConnection connection(display, surface, opaqueAlpha, showFps);
+void runX11Loop(Display* display, Surface& surface, bool showFps, float intervalMs) {
+    XConnection connection(display, surface, showFps, theTimer);
     runFrameLoop(connection, theTimer, intervalMs);
 }

@@ -56,7 +56,8 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
     attributes.colormap = XCreateColormap(display, root, surface.visual->visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
+                            VisibilityChangeMask;
     const Window window = xcalls().createWindow(
         display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
         surface.visual->depth, InputOutput, surface.visual->visual,
@@ -91,12 +92,14 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
 }
 
 // A window someone else made (or the root): its own visual and size, and only
-// the structure events, which any number of clients may select.
-bool adoptWindow(Display* display, Window window, Surface& surface) {
+// the structure and visibility events (on the root its children's too), which
+// any number of clients may select.
+bool adoptWindow(Display* display, Window window, bool root, Surface& surface) {
     XWindowAttributes attributes;
     if (xcalls().getWindowAttributes(display, window, &attributes) == 0 || windowGone())
         return refuse("no window 0x%lx", window) == 0;
-    XSelectInput(display, window, StructureNotifyMask);
+    XSelectInput(display, window,
+                 StructureNotifyMask | VisibilityChangeMask | (root ? SubstructureNotifyMask : 0));
 
     const unsigned long visualId = XVisualIDFromVisual(attributes.visual);
     surface.visual = namedVisual(display, XScreenNumberOfScreen(attributes.screen), visualId);
@@ -104,6 +107,8 @@ bool adoptWindow(Display* display, Window window, Surface& surface) {
         return refuse("the window's visual 0x%lx cannot draw RGBA OpenGL", visualId) == 0;
 
     surface.drawn = DrawnWindow{window, attributes.width, attributes.height, None, None};
+    surface.mapState = attributes.map_state;
+    surface.root = root;
     return true;
 }
 
@@ -115,9 +120,9 @@ bool openSurface(Display* display, const HostOptions& options, Surface& surface)
             return makeOwnWindow(display, options.visualId, surface);
         case WindowChoice::root:
             // Also resized, by RandR.
-            return adoptWindow(display, DefaultRootWindow(display), surface);
+            return adoptWindow(display, DefaultRootWindow(display), true, surface);
         case WindowChoice::foreign:
-            return adoptWindow(display, options.foreignWindow, surface);
+            return adoptWindow(display, options.foreignWindow, false, surface);
     }
     return false;
 }

@@ -9,6 +9,11 @@
 struct Surface {
     DrawnWindow drawn{None, 0, 0, None, None};
     bool own = false;
+    // The window's map state when we took it (ours is mapped as it is made):
+    // IsViewable, IsUnviewable (an ancestor unmapped) or IsUnmapped.
+    int mapState = IsViewable;
+    // The screen's root window, whose children are watched for what covers it.
+    bool root = false;
     XVisualInfo* visual = nullptr;
 };
 

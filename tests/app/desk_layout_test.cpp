@@ -188,7 +188,8 @@ TEST_F(DeskLayoutTest, WithoutTheMonitorRoutinesThePrimaryIsCovered) {
     win32script::user32WithoutMonitors();
     win32script::setMonitors({primary, largerLeft});
     EXPECT_EQ(runSaver(2), 1);
-    EXPECT_EQ(callsTo("GetProcAddress").size(), 3u);  // the two, and the message wait
+    // The two, the message wait and the display's power routines.
+    EXPECT_EQ(callsTo("GetProcAddress").size(), 5u);
     EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
     expectRect(windowRect(), RECT{0, 0, 800, 600});
     EXPECT_EQ(callsTo("ShowWindow"), Texts{call("ShowWindow", mainWindow, SW_SHOWMAXIMIZED)});

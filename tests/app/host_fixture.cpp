@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/desk_layout.h"
+#include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/window_proc.h"
 #include "core/frame_timer.h"
@@ -16,6 +17,8 @@ HINSTANCE testInstance() {
 }
 
 void resetHost(std::uint32_t clockMs) {
+    // A registration of the test before, as its window's destruction would.
+    stopWatchingDisplayPower();
     win32script::reset();
     glrec::reset();
     win32script::setClock(clockMs);
@@ -38,6 +41,8 @@ void resetHost(std::uint32_t clockMs) {
     screenHeight = 0;
     processHandle = nullptr;
     frameTimerPaused = false;
+    displayOff = false;
+    theTimer.holdPeriod(true);
     quitSequenceRunning = false;
     stopDeskLayout();
 

@@ -1,3 +1,5 @@
+#include "cloud/particle_cloud.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "recorded_view.h"
 #include "recording_gl.h"
@@ -41,7 +42,9 @@ void operator delete[](void* p) noexcept {
     if (watchArrays && p != nullptr) arrayEvents.push_back("delete[]");
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept { operator delete[](p); }
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete[](p);
+}
 
 namespace {
 
@@ -132,7 +135,7 @@ TEST(ParticleCloud, AdvanceAndDrawVisitOnlyTheInitialisedParticles) {
     for (int i = 0; i < cloud.particleCount; ++i) live += cloud.particles[i].getLifeState() == Live;
     // Far enough away that no particle meets the near or far plane.
     glrec::reset();
-    recordedView(0, 0, 400, 300, 1000.0, 300.0f);
+    cloud.sprites.setView(recordedView(0, 0, 400, 300, 1000.0, 300.0f));
     cloud.draw();
     EXPECT_EQ(glCallsNamed("glDrawArrays"), 1);
     ASSERT_EQ(glrec::draws().size(), 1u);
@@ -161,14 +164,15 @@ TEST(ParticleCloud, DrawLeavesTheModelviewStackAsItFoundIt) {
     randomSeed(5);
     cloud.generate(50, 0.005f, 0.005f, 300);
     glrec::reset();
-    recordedView(0, 0, 64, 64, 300.0, 100.0f);
+    const SpriteView view = recordedView(0, 0, 64, 64, 300.0, 100.0f);
+    cloud.sprites.setView(view);
     glPushMatrix();  // as the camera leaves it: two deep
-    const glrec::Matrix view = glrec::top(GL_MODELVIEW);
     cloud.draw();
     ASSERT_EQ(glCallsNamed("glDrawArrays"), 1);
     EXPECT_EQ(glrec::stackDepth(GL_MODELVIEW), 2);
     EXPECT_EQ(glrec::stackDepth(GL_PROJECTION), 1);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.m[i]) << i;
+    // The view matrix is back on top, as the camera set it.
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.modelview[i]) << i;
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // A 200x100 viewport at (40, 30) (or of the size asked), far plane 300, the
-// eye 100 back from the disc, and the scene's fog law.
-void simpleView(int width = 200, int height = 100) {
+// eye 100 back from the disc, and the scene's fog law, handed to `sprites`;
+// GL's fog on, as the scene keeps it.
+SpriteView simpleView(SpriteBatch& sprites, int width = 200, int height = 100) {
     glrec::reset();
-    recordedView(40, 30, width, height, 300.0, 100.0f);
+    SpriteView view = recordedView(40, 30, width, height, 300.0, 100.0f);
+    view.fogged = true;
+    view.fogStart = 130.0f;
+    view.fogEnd = 230.0f;
+    sprites.setView(view);
     glEnable(GL_FOG);
-    glFogf(GL_FOG_START, 130.0f);
-    glFogf(GL_FOG_END, 230.0f);
     glrec::clear();
+    return view;
 }
 
 class SpriteDraw : public ::testing::Test {
@@ -47,17 +51,10 @@ class SpriteDraw : public ::testing::Test {
 TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
     place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
     cloud.sprites.setAtlas(7);
-    simpleView();
-    const glrec::Matrix view = glrec::top(GL_MODELVIEW);
-    const glrec::Matrix projection = glrec::top(GL_PROJECTION);
+    const SpriteView view = simpleView(cloud.sprites);
     cloud.draw();
+    // Nothing read back: the view is the one handed.
     const Texts expected = {
-        "glGetIntegerv(2978)",  // viewport
-        "glGetFloatv(2982)",    // modelview
-        "glGetFloatv(2983)",    // projection
-        "glIsEnabled(2912)",    // fog
-        "glGetFloatv(2915)",    // fog start
-        "glGetFloatv(2916)",    // fog end
         "glMatrixMode(5889)",
         "glLoadIdentity()",
         "glMatrixMode(5888)",
@@ -89,9 +86,10 @@ TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
     EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glrec::enabled(GL_FOG));
     EXPECT_EQ(glrec::matrixMode(), static_cast<GLenum>(GL_MODELVIEW));
+    // The matrices put back as the view has them.
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.m[i]) << i;
-        EXPECT_EQ(glrec::top(GL_PROJECTION).m[i], projection.m[i]) << i;
+        EXPECT_EQ(glrec::top(GL_MODELVIEW).m[i], view.modelview[i]) << i;
+        EXPECT_EQ(glrec::top(GL_PROJECTION).m[i], view.projection[i]) << i;
     }
 
     // The next frame is the same again: nothing carried over but the arrays.
@@ -99,15 +97,17 @@ TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
     cloud.draw();
     EXPECT_EQ(glrec::texts(), expected);
 
-    // Without fog, GL's fog is left alone.
-    glDisable(GL_FOG);
+    // A view without fog leaves GL's fog alone.
+    SpriteView clear = view;
+    clear.fogged = false;
+    cloud.sprites.setView(clear);
     glrec::clear();
     cloud.draw();
     for (const std::string& call : glrec::texts()) {
         EXPECT_NE(call, "glDisable(2912)");
         EXPECT_NE(call, "glEnable(2912)");
     }
-    EXPECT_EQ(glrec::texts().size(), expected.size() - 4);
+    EXPECT_EQ(glrec::texts().size(), expected.size() - 2);
 }
 
 struct Corner {
@@ -166,7 +166,7 @@ TEST_F(SpriteDraw, CornersColoursAndAtlasCoordinatesInIndexOrder) {
     };
     for (const auto& view : views) {
         SCOPED_TRACE(::testing::Message() << view.width << "x" << view.height);
-        simpleView(view.width, view.height);
+        simpleView(cloud.sprites, view.width, view.height);
         cloud.draw();
         ASSERT_EQ(glrec::draws().size(), 1u);
         const std::vector<glrec::DrawnVertex>& got = glrec::draws()[0].vertices;
@@ -235,26 +235,21 @@ TEST_F(SpriteDraw, NearAndFarPlanesCullByTheCentreAsGLCullsAPoint) {
     };
     for (const auto& c : cases) {
         place({{Vector3(c.radius, 90, 0), Colour()}});
-        simpleView();
+        simpleView(cloud.sprites);
         cloud.draw();
         EXPECT_EQ(glrec::draws().size(), c.drawn ? 1u : 0u) << c.radius;
         if (!c.drawn) {
-            EXPECT_EQ(glrec::calls().size(), 6u) << "queries only";
+            EXPECT_TRUE(glrec::calls().empty()) << "nothing to draw, nothing asked of GL";
         }
     }
 }
 
 // The draw's two halves: build reads only the view it is given, and submit
-// draws what build left, under GL's view as read.
+// draws what build left, under the view handed.
 TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
     place({{Vector3(10, 0, 0), Colour()}, {Vector3(20, 90, 5), Colour()}});
     cloud.sprites.setAtlas(7);
-    simpleView(200, 768);
-    const SpriteView view = SpriteBatch::readView();
-    EXPECT_EQ(view.viewport[2], 200);
-    EXPECT_EQ(view.viewport[3], 768);
-    EXPECT_EQ(glrec::calls().size(), 6u) << "viewport, matrices, fog and its law";
-    glrec::clear();
+    const SpriteView view = simpleView(cloud.sprites, 200, 768);
     SpriteView wider = view;
     wider.viewport[2] = 2048;
     ASSERT_EQ(cloud.sprites.build(cloud.particles, cloud.particleCount, wider), 16);
@@ -277,7 +272,7 @@ TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {
     // A count beyond the room draws only what fits.
     SpriteBatch batch;
     ASSERT_TRUE(batch.reserve(2));
-    simpleView();
+    simpleView(batch);
     batch.draw(cloud.particles, cloud.particleCount);
     ASSERT_EQ(glrec::draws().size(), 1u);
     EXPECT_LE(glrec::draws()[0].vertices.size(), 2u * 8u);
@@ -326,10 +321,11 @@ TEST(SpriteScale, At1024ColumnsEveryVertexIsAsBeforeTheScale) {
         cloud.generate(50.0f, 0.005f, 0.005f, 2000);
         for (int i = 0; i < 100; ++i) cloud.advance(22.2f);
         glrec::reset();
-        recordedView(c.x, c.y, c.width, c.height, 300.0, 60.0f);
-        glEnable(GL_FOG);
-        glFogf(GL_FOG_START, 30.0f);
-        glFogf(GL_FOG_END, 90.0f);
+        SpriteView view = recordedView(c.x, c.y, c.width, c.height, 300.0, 60.0f);
+        view.fogged = true;
+        view.fogStart = 30.0f;
+        view.fogEnd = 90.0f;
+        cloud.sprites.setView(view);
         cloud.draw();
         ASSERT_EQ(glrec::draws().size(), 1u);
         EXPECT_GT(glrec::draws()[0].vertices.size(), 1000u * 8u);

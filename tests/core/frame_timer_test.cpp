@@ -63,6 +63,55 @@ TEST_F(FrameTimerTest, ProbeTakesTheFirstGrantedPeriodAndReleasesIt) {
     }
 }
 
+// Given back while nothing is drawn and asked for again after: every request
+// is matched by one release by the end, however the run ends.
+TEST_F(FrameTimerTest, ThePeriodGivenBackIsAskedForAgainAndReleasedOnce) {
+    const struct {
+        const char* name;
+        std::vector<bool> holds;
+        bool refuseAgain;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"given back and taken again",
+         {false, true},
+         false,
+         {"hostReleaseTimerPeriod(1)", "hostRequestTimerPeriod(1)", "hostReleaseTimerPeriod(1)"}},
+        {"given back at the end", {false}, false, {"hostReleaseTimerPeriod(1)"}},
+        {"the same twice",
+         {false, false, true, true},
+         false,
+         {"hostReleaseTimerPeriod(1)", "hostRequestTimerPeriod(1)", "hostReleaseTimerPeriod(1)"}},
+        {"refused when asked again",
+         {false, true},
+         true,
+         {"hostReleaseTimerPeriod(1)", "hostRequestTimerPeriod(1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostrec::reset();
+        {
+            FrameTimer timer;
+            hostrec::clearCalls();
+            if (c.refuseAgain) hostrec::refuseTimerPeriods({1});
+            for (bool hold : c.holds) timer.holdPeriod(hold);
+        }
+        EXPECT_EQ(hostrec::calls(), c.calls);
+    }
+    // None granted: nothing to give back before the end, which hands back -1 as ever.
+    hostrec::reset();
+    hostrec::refuseAllTimerPeriods();
+    {
+        FrameTimer timer;
+        hostrec::clearCalls();
+        timer.holdPeriod(false);
+        timer.holdPeriod(true);
+    }
+    EXPECT_EQ(endPeriodCalls(),
+              std::vector<std::string>{"hostReleaseTimerPeriod(" +
+                                       std::to_string(static_cast<unsigned>(-1)) + ")"});
+    EXPECT_EQ(hostrec::calls().size(), 1u);
+}
+
 TEST_F(FrameTimerTest, MeasuresFromConstructionThenFromEachTick) {
     FrameTimer timer;
     EXPECT_EQ(timer.creationTime(), 1000.0f);

@@ -36,8 +36,10 @@
 namespace {
 
 // Fewer points than this means a scenario no longer reaches what it did
-// (2740 when this was written; the first sweep of the host found 1547).
-constexpr std::size_t leastPoints = 2500;
+// (2740 when this was written; the first sweep of the host found 1547; 2458
+// once the sprites took their view as data, without the six reads of GL a
+// frame that were fallible calls of their own).
+constexpr std::size_t leastPoints = 2200;
 
 // ---------------------------------------------------------------------------
 // The scenarios
@@ -228,22 +230,6 @@ bool sameMatrix(const glrec::Matrix& a, const glrec::Matrix& b) {
     return true;
 }
 
-// The camera as the scene sets it: back by the distance, then the turns.
-glrec::Matrix expectedView() {
-    glrec::Matrix m = glrec::identity();
-    m.m[14] = -viewDistance;
-    m = glrec::product(m, glrec::rotation(viewAngles.z, 0, 0, 1));
-    m = glrec::product(m, glrec::rotation(viewAngles.x, 1, 0, 0));
-    return glrec::product(m, glrec::rotation(viewAngles.y, 0, 1, 0));
-}
-
-// The camera's 90-degree frustum for a view of this size.
-glrec::Matrix expectedProjection(int width, int height) {
-    const double s = std::sin(45.0 * 3.14159265358979323846 / 180.0);
-    const double aspect = static_cast<double>(width) / height;
-    return glrec::frustum(-s, s, -s / aspect, s / aspect, 0.7, 250.0);
-}
-
 struct View {
     int x, y, width, height;
 };
@@ -301,20 +287,16 @@ std::string frameFault(bool presented) {
     }
     const auto& draws = glrec::draws();
     if (draws.size() != views.size()) return "views drawn: " + std::to_string(draws.size());
-    const glrec::Matrix view = expectedView();
+    // The camera works the view out itself and hands it to the sprites: what a
+    // failed call can spoil is GL's part, where the quads land and how they blend.
     for (std::size_t i = 0; i < views.size(); ++i) {
         const glrec::Draw& d = draws[i];
         const View& v = views[i];
-        const glrec::Reads& r = d.reads;
-        if (!r.failed.empty()) return "built from a failed read";
-        if (r.viewport[0] != v.x || r.viewport[1] != v.y || r.viewport[2] != v.width ||
-            r.viewport[3] != v.height) {
+        const glrec::DrawState& st = d.state;
+        if (st.viewport[0] != v.x || st.viewport[1] != v.y || st.viewport[2] != v.width ||
+            st.viewport[3] != v.height) {
             return "viewport";
         }
-        if (!sameMatrix(r.projection, expectedProjection(v.width, v.height))) return "projection";
-        if (!sameMatrix(r.modelview, view)) return "view";
-        if (!r.fogEnabled || r.fogStart != 130.0 || r.fogEnd != 230.0) return "fog";
-        const glrec::DrawState& st = d.state;
         if (!st.blend || st.blendSource != GL_SRC_ALPHA ||
             st.blendDestination != GL_ONE_MINUS_SRC_ALPHA) {
             return "blending";

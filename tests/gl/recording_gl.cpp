@@ -11,7 +11,6 @@ namespace {
 
 using glrec::identity;
 using glrec::Matrix;
-using glrec::product;
 
 struct ClientArray {
     bool enabled = false;
@@ -41,7 +40,6 @@ struct State {
     GLenum blendDestination = GL_ZERO;
     GLfloat clearColour[4] = {0, 0, 0, 0};
     GLenum error = GL_NO_ERROR;
-    glrec::Reads reads;
     std::vector<glrec::Clear> clears;
     FaultCounter faults{"gl"};
 };
@@ -73,11 +71,11 @@ std::vector<Matrix>& currentStack() {
     return state().mode == GL_PROJECTION ? state().projection : state().modelview;
 }
 
-// GL keeps its matrices in single precision.
-void multiply(const Matrix& m) {
-    Matrix& top = currentStack().back();
-    top = product(top, m);
-    for (double& v : top.m) v = static_cast<float>(v);
+// The recorder works out no matrix: after a rotation, translation or frustum
+// the top is unknown (NaN) until it is loaded again. What the scene draws
+// under comes to the sprites as data; the tests compare the calls.
+void unknownTop() {
+    for (double& v : currentStack().back().m) v = std::nan("");
 }
 
 // Component i of element `index` of a client array, as a double.
@@ -111,44 +109,6 @@ Matrix identity() {
     Matrix out = {};
     for (int i = 0; i < 4; ++i) out.m[i * 5] = 1.0;
     return out;
-}
-
-Matrix product(const Matrix& a, const Matrix& b) {
-    Matrix out = {};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) out.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
-    return out;
-}
-
-Matrix rotation(double degrees, double x, double y, double z) {
-    const double length = std::sqrt(x * x + y * y + z * z);
-    const double ux = x / length, uy = y / length, uz = z / length;
-    const double a = degrees * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-    Matrix r = identity();
-    r.m[0] = t * ux * ux + c;
-    r.m[1] = t * ux * uy + s * uz;
-    r.m[2] = t * ux * uz - s * uy;
-    r.m[4] = t * ux * uy - s * uz;
-    r.m[5] = t * uy * uy + c;
-    r.m[6] = t * uy * uz + s * ux;
-    r.m[8] = t * ux * uz + s * uy;
-    r.m[9] = t * uy * uz - s * ux;
-    r.m[10] = t * uz * uz + c;
-    return r;
-}
-
-Matrix frustum(double l, double r, double b, double t, double n, double f) {
-    Matrix m = {};
-    m.m[0] = 2.0 * n / (r - l);
-    m.m[5] = 2.0 * n / (t - b);
-    m.m[8] = (r + l) / (r - l);
-    m.m[9] = (t + b) / (t - b);
-    m.m[10] = -(f + n) / (f - n);
-    m.m[11] = -1.0;
-    m.m[14] = -2.0 * f * n / (f - n);
-    return m;
 }
 
 std::string Call::text() const {
@@ -253,15 +213,11 @@ void APIENTRY glPointSize(GLfloat size) {
 void APIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     if (record("glRotatef", {angle, x, y, z})) return;
     if (double(x) * x + double(y) * y + double(z) * z == 0.0) return;
-    multiply(glrec::rotation(angle, x, y, z));
+    unknownTop();
 }
 void APIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     if (record("glTranslatef", {x, y, z})) return;
-    Matrix t = identity();
-    t.m[12] = x;
-    t.m[13] = y;
-    t.m[14] = z;
-    multiply(t);
+    unknownTop();
 }
 void APIENTRY glPushMatrix() {
     if (record("glPushMatrix", {})) return;
@@ -298,25 +254,16 @@ void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
 }
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     if (record("glFrustum", {l, r, b, t, n, f})) return;
-    multiply(glrec::frustum(l, r, b, t, n, f));
+    unknownTop();
 }
 void APIENTRY glGetFloatv(GLenum name, GLfloat* out) {
-    if (record("glGetFloatv", {double(name)})) return state().reads.failed.insert(name), void();
-    glrec::Reads& reads = state().reads;
-    if (name == GL_MODELVIEW_MATRIX || name == GL_PROJECTION_MATRIX) {
-        const Matrix m = glrec::top(name == GL_PROJECTION_MATRIX ? GL_PROJECTION : GL_MODELVIEW);
-        for (int i = 0; i < 16; ++i) out[i] = static_cast<GLfloat>(m.m[i]);
-        (name == GL_PROJECTION_MATRIX ? reads.projection : reads.modelview) = m;
-    } else if (state().fog.count(name) != 0) {
-        out[0] = state().fog[name];
-        if (name == GL_FOG_START) reads.fogStart = out[0];
-        if (name == GL_FOG_END) reads.fogEnd = out[0];
-    }
+    if (record("glGetFloatv", {double(name)})) return;
+    if (state().fog.count(name) != 0) out[0] = state().fog[name];
 }
 void APIENTRY glGetIntegerv(GLenum name, GLint* out) {
-    if (record("glGetIntegerv", {double(name)})) return state().reads.failed.insert(name), void();
+    if (record("glGetIntegerv", {double(name)})) return;
     if (name == GL_VIEWPORT) {
-        for (int i = 0; i < 4; ++i) out[i] = state().reads.viewport[i] = state().viewport[i];
+        for (int i = 0; i < 4; ++i) out[i] = state().viewport[i];
     } else if (name == GL_MATRIX_MODE) {
         out[0] = static_cast<GLint>(state().mode);
     } else if (name == GL_MODELVIEW_STACK_DEPTH) {
@@ -338,8 +285,6 @@ void APIENTRY glClear(GLbitfield mask) {
     const GLfloat* c = state().clearColour;
     state().clears.push_back(
         glrec::Clear{mask, glrec::enabled(GL_SCISSOR_TEST), {c[0], c[1], c[2], c[3]}});
-    // The reads a frame's draws are built from come after its clear.
-    state().reads = glrec::Reads{};
 }
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (record("glColorMask", {double(r), double(g), double(b), double(a)})) return;
@@ -388,11 +333,7 @@ void APIENTRY glDisable(GLenum cap) {
     state().enabledCaps.erase(cap);
 }
 GLboolean APIENTRY glIsEnabled(GLenum cap) {
-    if (record("glIsEnabled", {double(cap)})) {
-        state().reads.failed.insert(cap);
-        return GL_FALSE;
-    }
-    if (cap == GL_FOG) state().reads.fogEnabled = glrec::enabled(cap);
+    if (record("glIsEnabled", {double(cap)})) return GL_FALSE;
     return glrec::enabled(cap) ? GL_TRUE : GL_FALSE;
 }
 void APIENTRY glFogi(GLenum name, GLint value) {
@@ -441,7 +382,7 @@ void APIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const G
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     if (record("glDrawArrays", {double(mode), double(first), double(count)})) return;
     State& st = state();
-    glrec::Draw draw{mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}, st.reads};
+    glrec::Draw draw{mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}};
     draw.state = glrec::DrawState{
         glrec::enabled(GL_BLEND),
         st.blendSource,
@@ -452,8 +393,6 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glrec::top(GL_PROJECTION),
         st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
         glrec::image(st.boundTexture) != nullptr};
-    // Each draw's reads are its own.
-    st.reads = glrec::Reads{};
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
         readArray(state().vertexArray, i, v.position, 4);

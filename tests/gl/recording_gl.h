@@ -3,7 +3,6 @@
 // every call with its arguments so a test can read back the exact sequence.
 #include <GL/gl.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,17 +30,15 @@ GLenum matrixMode();
 void reset();
 
 // GL's state as far as the recorder keeps it, for glGet* answers and checks.
-// Matrices are column-major, as glGetFloatv gives them.
+// Matrices are column-major, as GL keeps them. The recorder does no matrix
+// arithmetic: a stack's top is the identity or the matrix loaded
+// (glLoadIdentity, glLoadMatrixf), and unknown (NaN) after a rotation,
+// translation or frustum.
 struct Matrix {
     double m[16];
 };
 Matrix top(GLenum mode);
-// The matrices GL builds, in double precision: the identity, a * b, what
-// glRotatef and glFrustum multiply by.
 Matrix identity();
-Matrix product(const Matrix& a, const Matrix& b);
-Matrix rotation(double degrees, double x, double y, double z);
-Matrix frustum(double l, double r, double b, double t, double n, double f);
 bool enabled(GLenum cap);
 
 // One vertex as a glDrawArrays call read it from the enabled client arrays
@@ -50,18 +47,6 @@ struct DrawnVertex {
     double position[4];
     double texCoord[2];
     double colour[4];
-};
-// What GL answered to the state reads made since the previous draw: the
-// viewport, matrices, fog range and whether fog is on; `failed` holds the
-// names of the reads that failed (so the caller got nothing).
-struct Reads {
-    GLint viewport[4] = {-1, -1, -1, -1};
-    Matrix modelview = {};
-    Matrix projection = {};
-    double fogStart = -1;
-    double fogEnd = -1;
-    bool fogEnabled = false;
-    std::set<GLenum> failed;
 };
 // The state a draw was issued under.
 struct DrawState {
@@ -84,7 +69,6 @@ struct Draw {
     GLuint texture;
     bool textured;
     DrawState state;
-    Reads reads;
 };
 const std::vector<Draw>& draws();
 

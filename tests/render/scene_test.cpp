@@ -326,6 +326,7 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
         const Texts fit = projection(w, h);
         glrec::clear();
         theCamera.applyView();
+        theCloud.sprites.setView(theCamera.view());
         theCloud.draw();
         const Texts view = glrec::texts();
         const Snapshot before = snapshot(theCloud);
@@ -333,7 +334,8 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
         glrec::clear();
         hostrec::clearCalls();
         drawSceneView(w, h);
-        Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT})};
+        // Colour alone: no draw tests depth.
+        Texts expected = {call("glClear", {GL_COLOR_BUFFER_BIT})};
         expected.insert(expected.end(), fit.begin(), fit.end());
         expected.insert(expected.end(), view.begin(), view.end());
         // Did any call fail? Then no glFinish and no present: the host
@@ -396,6 +398,7 @@ TEST_F(SceneTest, RenderFrameDrawsOneViewOnEachMonitor) {
     theCamera.setDistance(viewDistance);
     glrec::clear();
     theCamera.applyView();
+    theCloud.sprites.setView(theCamera.view());
     theCloud.draw();
     const Texts view = glrec::texts();
     const auto projectionAt = [](int x, int y, int w, int h) {
@@ -550,7 +553,10 @@ TEST_F(SceneTest, AFailedCallIsHealedByTheNextFrame) {
         const glrec::Draw& d = healed[0];
         EXPECT_TRUE(d.state.blend && d.state.textureImage && d.textured && !d.state.fog);
         EXPECT_EQ(d.state.blendSource, GLenum(GL_SRC_ALPHA));
-        EXPECT_EQ(d.reads.fogStart, 130.0);
+        // GL's fog law set again too (the sprites fog with the camera's).
+        GLfloat fogStart = 0.0f;
+        glGetFloatv(GL_FOG_START, &fogStart);
+        EXPECT_EQ(fogStart, 130.0f);
         ASSERT_EQ(d.vertices.size(), whole[0].vertices.size());
         for (std::size_t i = 0; i < d.vertices.size(); ++i) {
             for (int k = 0; k < 4; ++k) {

@@ -11,6 +11,7 @@
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "render/camera.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
 #include "tests/render_gl/pixel_frame.h"
@@ -305,6 +306,88 @@ TEST_F(ScenePixels, RepeatedFramesAreIdentical) {
     const std::vector<unsigned char> first = gl->rgbTopDown();
     for (int i = 0; i < 40; ++i) pixels::drawFinishedFrame();
     EXPECT_TRUE(gl->rgbTopDown() == first);
+}
+
+// On a drawable with alpha every pixel stays opaque, where glows overlap
+// too, frame after frame and after lost GL state is set again; the colours
+// are those drawn without it.
+TEST_F(ScenePixels, KeptAlphaStaysOneAndLeavesTheColoursAsTheyWere) {
+    randomSeed(11);
+    ASSERT_NO_FATAL_FAILURE(start(160, 120));
+    // The host presents, and so finishes, a view; here the test does.
+    const auto frame = [this] {
+        drawSceneView(width, height);
+        glFinish();
+    };
+    frame();
+    const std::vector<unsigned char> unkept = gl->rgbTopDown();
+    sceneKeepAlphaOpaque(true);
+    const auto alphaBelowOne = [this] {
+        int below = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) below += gl->pixel(x, y)[3] != 255 ? 1 : 0;
+        return below;
+    };
+    for (int n = 0; n < 3; ++n) {
+        if (n == 1) {
+            // A call that fails: the frame's end sets the scene's state again.
+            glEnable(0x7fff);
+            ASSERT_NE(glGetError(), GLenum(GL_NO_ERROR));
+            glEnable(0x7fff);
+        }
+        frame();
+        EXPECT_EQ(alphaBelowOne(), 0) << "frame " << n;
+        EXPECT_TRUE(gl->rgbTopDown() == unkept) << "frame " << n;
+    }
+    sceneKeepAlphaOpaque(false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    frame();
+    EXPECT_GT(alphaBelowOne(), 0) << "the disc's blending takes alpha below 1 when it is not kept";
+}
+
+// The camera works out the view it hands the sprites; Mesa builds the same
+// view from the camera's calls. The two agree to float rounding, for one
+// view over the window and for a monitor's part of it.
+TEST_F(ScenePixels, TheViewHandedToTheSpritesIsTheOneGLBuilt) {
+    ASSERT_NO_FATAL_FAILURE(start(1280, 720));
+    const struct {
+        int x, y, width, height;
+        Vector3 angles;
+        float distance;
+    } views[] = {
+        {0, 0, 1280, 720, Vector3(startAngleX, 0.0f, 0.0f), startDistance},
+        {0, 0, 1280, 720, Vector3(12.5f, -30.0f, 7.0f), 80.0f},
+        {512, 120, 768, 600, Vector3(-100.0f, 400.0f, 33.0f), nearestDistance},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(::testing::Message() << v.width << "x" << v.height << " at " << v.x << ","
+                                          << v.y << ", distance " << v.distance);
+        theCamera.setProjection(v.x, v.y, v.width, v.height);
+        theCamera.setAngles(v.angles);
+        theCamera.setDistance(v.distance);
+        theCamera.applyView();
+        GLint viewport[4];
+        GLfloat modelview[16];
+        GLfloat projection[16];
+        GLfloat fog[2];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_FOG_START, &fog[0]);
+        glGetFloatv(GL_FOG_END, &fog[1]);
+        const SpriteView& handed = theCamera.view();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(handed.viewport[i], viewport[i]) << i;
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(handed.modelview[i], modelview[i], 1e-5 * (1.0 + std::fabs(modelview[i])))
+                << i;
+            EXPECT_NEAR(handed.projection[i], projection[i],
+                        1e-6 * (1.0 + std::fabs(projection[i])))
+                << i;
+        }
+        EXPECT_EQ(handed.fogged, glIsEnabled(GL_FOG) == GL_TRUE);
+        EXPECT_EQ(handed.fogStart, fog[0]);
+        EXPECT_EQ(handed.fogEnd, fog[1]);
+    }
 }
 
 }  // namespace

@@ -111,6 +111,13 @@ void setMonitors(const std::vector<RECT>& monitors);
 void user32WithoutMonitors();
 // GetVersionExA's dwOSVersionInfoSize as the caller passed it (0 before any call).
 DWORD versionInfoSizeSeen();
+// An NT system of this version (Vista is 6.0, Windows 8 is 6.2) whose user32
+// has RegisterPowerSettingNotification and UnregisterPowerSettingNotification,
+// which it logs with the setting as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+// Before it is called the system has neither (Windows 98 or XP).
+void offerPowerSettings(DWORD major, DWORD minor);
+// Power-setting registrations made and not yet unregistered.
+int powerSettingsHeld();
 
 // Windows. A foreign window (a parent, the foreground window) has no
 // procedure; IsWindow holds for it and GetWindowRect gives its rectangle.

@@ -51,6 +51,12 @@ struct State {
     DWORD versionSizeSeen = 0;
     std::vector<RECT> monitors{RECT{0, 0, 1024, 768}};
     bool user32HasMonitors = true;
+    bool user32HasPowerSettings = false;
+    // 0: the platform's usual version.
+    DWORD majorVersion = 0;
+    DWORD minorVersion = 0;
+    std::set<HANDLE> powerSettings;
+    std::size_t powerSettingCount = 0;
 
     struct Class {
         WNDCLASSA windowClass;
@@ -270,6 +276,15 @@ void user32WithoutMonitors() {
 }
 DWORD versionInfoSizeSeen() {
     return state().versionSizeSeen;
+}
+void offerPowerSettings(DWORD major, DWORD minor) {
+    state().platformId = VER_PLATFORM_WIN32_NT;
+    state().majorVersion = major;
+    state().minorVersion = minor;
+    state().user32HasPowerSettings = true;
+}
+int powerSettingsHeld() {
+    return static_cast<int>(state().powerSettings.size());
 }
 
 HWND makeForeignWindow(RECT rect) {
@@ -920,8 +935,8 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     state().versionSizeSeen = info->dwOSVersionInfoSize;
     if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
     const bool nt = state().platformId == VER_PLATFORM_WIN32_NT;
-    info->dwMajorVersion = nt ? 5 : 4;
-    info->dwMinorVersion = nt ? 1 : 10;
+    info->dwMajorVersion = state().majorVersion != 0 ? state().majorVersion : nt ? 5 : 4;
+    info->dwMinorVersion = state().majorVersion != 0 ? state().minorVersion : nt ? 1 : 10;
     info->dwBuildNumber = nt ? 2600 : 2222;
     info->dwPlatformId = state().platformId;
     info->szCSDVersion[0] = '\0';
@@ -1016,6 +1031,30 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     return std::string(moduleName) == "user32.dll" ? user32Handle() : nullptr;
 }
 
+namespace {
+
+// Vista's power-setting notifications, which only offerPowerSettings provides.
+HANDLE WINAPI RegisterPowerSettingNotification(HANDLE recipient, const GUID* setting, DWORD flags) {
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  static_cast<unsigned>(setting->Data1), setting->Data2, setting->Data3,
+                  setting->Data4[0], setting->Data4[1], setting->Data4[2], setting->Data4[3],
+                  setting->Data4[4], setting->Data4[5], setting->Data4[6], setting->Data4[7]);
+    record("RegisterPowerSettingNotification", {recipient, std::string(text), flags});
+    if (faulted("RegisterPowerSettingNotification")) return nullptr;
+    HANDLE made = fakeHandle<HANDLE>(0x90000, state().powerSettingCount++);
+    state().powerSettings.insert(made);
+    return made;
+}
+
+BOOL WINAPI UnregisterPowerSettingNotification(HANDLE registration) {
+    record("UnregisterPowerSettingNotification", {registration});
+    if (faulted("UnregisterPowerSettingNotification")) return FALSE;
+    return state().powerSettings.erase(registration) != 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     record("GetProcAddress", {module, name});
     if (faulted("GetProcAddress")) return nullptr;
@@ -1029,6 +1068,12 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         }
         if (routine == "GetMonitorInfoA" && state().user32HasMonitors) {
             return win32script::routine(&GetMonitorInfoA);
+        }
+        if (routine == "RegisterPowerSettingNotification" && state().user32HasPowerSettings) {
+            return win32script::routine(&RegisterPowerSettingNotification);
+        }
+        if (routine == "UnregisterPowerSettingNotification" && state().user32HasPowerSettings) {
+            return win32script::routine(&UnregisterPowerSettingNotification);
         }
         return nullptr;
     }

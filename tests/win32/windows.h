@@ -142,6 +142,13 @@ struct PIXELFORMATDESCRIPTOR {
 typedef PIXELFORMATDESCRIPTOR* LPPIXELFORMATDESCRIPTOR;
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the descriptor is 40 bytes on Windows");
 
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+
 struct OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;
     DWORD dwMajorVersion;

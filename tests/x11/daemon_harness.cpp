@@ -16,6 +16,9 @@
 //   own SECONDS      for a module that makes its own window: finds that
 //                    window by _NET_WM_PID, and takes it as the window
 //                    -> "window 0x..." or "none"
+//   cover, uncover   maps a window of ours over the whole screen, unmaps it
+//                                                                -> "ok"
+//   unmap, map       unmaps the window, maps it again            -> "ok"
 //
 // Usage: orbivane-daemon-harness [--argb] [--size WxH] [--own] -- LINE
 //   "{window}" in LINE stands for the window's id. --argb: a depth-32 visual
@@ -46,6 +49,8 @@ namespace {
 
 Display* display = nullptr;
 Window window = None;
+// The window `cover` maps over the screen.
+Window cover = None;
 pid_t module = 0;
 std::chrono::steady_clock::time_point lastAction = std::chrono::steady_clock::now();
 
@@ -286,6 +291,25 @@ std::string run(const std::string& commandLine) {
     if (command == "wait") {
         in >> seconds;
         return waitFor(seconds);
+    }
+    if (command == "cover" || command == "uncover" || command == "map" || command == "unmap") {
+        const bool covering = command == "cover" || command == "uncover";
+        if (covering && cover == None) {
+            const int screen = DefaultScreen(display);
+            cover = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                        static_cast<unsigned>(DisplayWidth(display, screen)),
+                                        static_cast<unsigned>(DisplayHeight(display, screen)), 0, 0,
+                                        BlackPixel(display, screen));
+        }
+        if (command == "cover") {
+            XMapRaised(display, cover);
+        } else if (command == "map") {
+            XMapWindow(display, window);
+        } else {
+            XUnmapWindow(display, covering ? cover : window);
+        }
+        XSync(display, False);
+        return "ok";
     }
     if (command == "own") {
         in >> seconds;

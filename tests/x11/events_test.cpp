@@ -7,8 +7,12 @@
 
 #include "render/scene.h"
 #include "tests/gl/recording_gl.h"
+#include "tests/x11/sight_events.h"
 
 namespace {
+
+using sightEvents::mapping;
+using sightEvents::visibility;
 
 constexpr Window ours = 0x400001;
 constexpr Window other = 0x600001;
@@ -80,9 +84,16 @@ TEST(XEvents, EventsOnOurWindowResizeStopOrAreIgnored) {
         {"focus lost elsewhere", ofType(FocusOut, other), own, XAction::ignore},
         {"focus gained", ofType(FocusIn, ours), own, XAction::ignore},
         {"expose", ofType(Expose, ours), own, XAction::ignore},
-        {"map", ofType(MapNotify, ours), own, XAction::ignore},
-        {"unmap", ofType(UnmapNotify, ours), foreign, XAction::ignore},
-        {"reparent", ofType(ReparentNotify, ours), own, XAction::ignore},
+        {"map", mapping(MapNotify, ours), own, XAction::sight},
+        {"unmap", mapping(UnmapNotify, ours), foreign, XAction::sight},
+        {"covered", visibility(ours, VisibilityFullyObscured), foreign, XAction::sight},
+        {"another's map", mapping(MapNotify, other), own, XAction::ignore},
+        {"another's unmap", mapping(UnmapNotify, other), foreign, XAction::ignore},
+        {"another covered", visibility(other, VisibilityFullyObscured), own, XAction::ignore},
+        {"reparent", sightEvents::reparented(ours, ours, 0x800001), own, XAction::ignore},
+        // The root's children, which only the root selects: to what covers it.
+        {"a child mapped", mapping(MapNotify, other, ours), foreign, XAction::sight},
+        {"another's child mapped", mapping(MapNotify, 0x700001, other), foreign, XAction::ignore},
     };
     for (const Case& c : cases) EXPECT_EQ(classifyEvent(c.event, c.drawn), c.expected) << c.name;
 }

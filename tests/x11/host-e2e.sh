@@ -14,7 +14,8 @@
 # Its own window also quits on q and on the window manager's close request;
 # -fps shows the frame rate in the corner, twice as large in a window 1600
 # wide as in one 640 wide; on the bare root window, losing the X server ends
-# it at once with 1.
+# it at once with 1. Covered by another window or unmapped it draws nothing,
+# and it draws again when it shows (the bare root, covered, too).
 set -euo pipefail
 kind=$1
 visual=$2
@@ -65,7 +66,7 @@ h_start() {
     shift
     h_stderr="$ov_dir/$run.stderr"
     h_run=$run
-    local line="$ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
+    local line="${h_env:-}$ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
     coproc HARNESS { "$ORBIVANE_HARNESS" "${harness_args[@]}" -- "$line"; }
     h_pid=$HARNESS_PID
     h_out=${HARNESS[0]}
@@ -223,7 +224,60 @@ if [ "$kind" = window-id ] && [ "$visual" = default ]; then
     expect_quiet_stderr
     h_stop
 fi
-# 6. On the root window itself, and a lost connection ends it at once with 1.
+# 6. Nothing drawn that nobody sees: its buffer swaps, counted by the
+# preloaded counter, stop while a window covers it and while it is unmapped,
+# and go on when it shows again. The bare root window (of which X tells no
+# visibility) stops under a window over the whole screen.
+if [ "$visual" = default ]; then
+    : "${ORBIVANE_SWAPS:?the swap counter}"
+    counter=$ov_dir/swaps
+    hides=(cover unmap)
+    if [ "$kind" = root-variable ]; then
+        # No window of the harness: orbivane -root draws on the root itself.
+        harness_args=(--own)
+        hides=(cover)
+    fi
+    h_env="env LD_PRELOAD=$ORBIVANE_SWAPS ORBIVANE_SWAP_COUNTER=$counter "
+    h_start unseen
+    h_env=
+    swaps() { od -An -t u8 -N 8 "$counter" 2>/dev/null | tr -d ' '; }
+    # swaps_over SECONDS: the swaps in that time, in h_swaps.
+    swaps_over() {
+        local before
+        before=$(swaps)
+        sleep "$1"
+        h_swaps=$(($(swaps) - ${before:-0}))
+    }
+    if [ "$kind" = root-variable ]; then
+        ov_wait_disc "$ov_dir/unseen-root.ppm" 20 || ov_fail "unseen: no disc on the root window"
+    else
+        h_wait_centred "${size[@]}"
+    fi
+    swaps_over 1
+    ov_expect "unseen: it draws while it shows ($h_swaps swaps in 1 s)" test "$h_swaps" -ge 3
+    for hide in "${hides[@]}"; do
+        show=$([ "$hide" = cover ] && echo uncover || echo map)
+        h_cmd "$hide"
+        # A frame begun before the event may still end.
+        sleep 0.3
+        swaps_over 2
+        ov_expect "unseen: no frame in 2 s after '$hide' ($h_swaps swaps)" test "$h_swaps" -eq 0
+        h_cmd "$show"
+        swaps_over 1
+        ov_expect "unseen: it draws again after '$show' ($h_swaps swaps in 1 s)" test "$h_swaps" -ge 3
+    done
+    if [ "$kind" = root-variable ]; then
+        h_cmd term
+        h_expect_end "signal 15"
+    else
+        h_wait_centred "${size[@]}"
+        h_cmd destroy
+        h_expect_end "exit 0"
+    fi
+    expect_quiet_stderr
+    h_stop
+fi
+# 7. On the root window itself, and a lost connection ends it at once with 1.
 if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
     h_run=lost-connection
     env -u XSCREENSAVER_WINDOW "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &
