@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/argument_text.h"
 #include "core/number_text.h"
 #include "render/scene.h"
 
@@ -32,13 +33,13 @@ int readCommonOption(int argc, const char* const* argv, int i, CommonOptions& op
     }
     if (!is("delay")) return 0;
     if (i + 1 >= argc) {
-        error = std::string(arg) + " needs microseconds";
+        error = shownArgument(arg) + " needs microseconds";
         return -1;
     }
     const char* given = argv[i + 1];
     unsigned long long delay = 0;
     if (!parseUnsigned(given, largestDelay, delay)) {
-        error = std::string("bad delay ") + given;
+        error = "bad delay " + shownArgument(given);
         return -1;
     }
     options.delayMicroseconds = static_cast<long>(delay);

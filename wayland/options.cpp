@@ -1,5 +1,7 @@
 #include "wayland/options.h"
 
+#include "core/argument_text.h"
+
 const char* const waylandUsage =
     "usage: orbivane-wayland [--background | --window] [-delay MICROSECONDS] [-fps] [-help]";
 
@@ -22,7 +24,7 @@ ParsedWaylandOptions parseWaylandOptions(int argc, const char* const* argv) {
             return out;
         }
         if (taken == 0) {
-            out.error = std::string("unknown option ") + arg;
+            out.error = "unknown option " + shownArgument(arg);
             return out;
         }
         i += taken - 1;

@@ -1,5 +1,6 @@
 #include "x11/options.h"
 
+#include "core/argument_text.h"
 #include "core/number_text.h"
 
 const char* const hostUsage =
@@ -35,7 +36,7 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
     unsigned long id = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] != '-') return refused(std::string("unexpected argument ") + arg);
+        if (arg[0] != '-') return refused("unexpected argument " + shownArgument(arg));
         std::string error;
         const int taken = readCommonOption(argc, argv, i, out.options, error);
         if (taken < 0) return refused(error);
@@ -55,11 +56,11 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
         } else if (is("root")) {
             root = true;
         } else if (is("window-id")) {
-            if (!value(given)) return refused(std::string(arg) + " needs a window id");
-            if (!parseWindowId(given, id)) return refused(std::string("bad window id ") + given);
+            if (!value(given)) return refused(shownArgument(arg) + " needs a window id");
+            if (!parseWindowId(given, id)) return refused("bad window id " + shownArgument(given));
             haveId = true;
         } else if (is("visual")) {
-            if (!value(given)) return refused(std::string(arg) + " needs a visual");
+            if (!value(given)) return refused(shownArgument(arg) + " needs a visual");
             unsigned long visual = 0;
             // A foreign window keeps its own visual whatever this says.
             if (parseWindowId(given, visual)) out.options.visualId = visual;
@@ -68,7 +69,7 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
         } else if (is("install") || is("mono")) {
             // Accepted for the daemon's sake; nothing here applies them.
         } else {
-            return refused(std::string("unknown option ") + arg);
+            return refused("unknown option " + shownArgument(arg));
         }
     }
 
@@ -77,8 +78,8 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
         out.options.foreignWindow = id;
     } else if (root && screensaverWindow != nullptr && *screensaverWindow != '\0') {
         if (!parseWindowId(screensaverWindow, id))
-            return refused(std::string("bad window id in XSCREENSAVER_WINDOW: ") +
-                           screensaverWindow);
+            return refused("bad window id in XSCREENSAVER_WINDOW: " +
+                           shownArgument(screensaverWindow));
         out.options.window = WindowChoice::foreign;
         out.options.foreignWindow = id;
     } else if (root) {

@@ -3,7 +3,8 @@
 #
 # Every run gets its own Wine prefix (a cheap copy of one template prefix) and,
 # unless told otherwise, its own Xvfb. ov_cleanup stops what was started here:
-# the prefix's wineserver, the X server and our background processes.
+# the prefix's wineserver, the X server and our background processes, and
+# waits until they are gone (tests/leftovers.py fails a run on any left).
 
 ov_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ov_e2e_dir="$ov_root/tests/e2e"
@@ -18,6 +19,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 ov_started_pids=()
+# Processes that end by themselves once those started have (a session bus
+# around a compositor): waited for, and killed only if they outlive the wait.
+ov_ending_pids=()
 ov_xvfb_pid=
 ov_own_prefix=
 ov_copied_prefix=
@@ -147,7 +151,10 @@ ov_cleanup() {
     fi
     for pid in "${ov_started_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
+        # A test may have stopped it: SIGTERM waits for SIGCONT.
+        kill -CONT "$pid" 2>/dev/null || true
     done
+    ov_wait_gone 10 "${ov_started_pids[@]}" "${ov_ending_pids[@]}"
     if [ -n "$ov_xvfb_pid" ]; then
         kill "$ov_xvfb_pid" 2>/dev/null || true
         wait "$ov_xvfb_pid" 2>/dev/null || true
@@ -156,6 +163,27 @@ ov_cleanup() {
     if [ "$status" -eq 0 ] && [ -n "$ov_copied_prefix" ]; then
         rm -rf "$ov_copied_prefix"
     fi
+}
+
+# ov_wait_gone SECONDS PID...: waits until none of the processes is alive;
+# those still alive after SECONDS are killed.
+ov_wait_gone() {
+    local seconds=$1 start pid left
+    shift
+    start=$(ov_now)
+    while :; do
+        left=()
+        for pid in "$@"; do
+            ov_alive "$pid" && left+=("$pid")
+        done
+        [ "${#left[@]}" -eq 0 ] && return 0
+        if ! ov_elapsed_below "$start" "$seconds"; then
+            ov_log "killing what outlived the test: ${left[*]}"
+            kill -KILL "${left[@]}" 2>/dev/null || true
+            return 0
+        fi
+        sleep 0.1
+    done
 }
 
 # ov_begin NAME: a working folder, a fresh prefix and an X server for one test.
@@ -219,11 +247,41 @@ ov_reg_add() {
     wine reg add "$@" /f >>"$ov_dir/reg.log" 2>&1 || ov_fail "reg add $*"
 }
 
-# ov_start_saver ARGS...: starts the saver in the background; sets ov_saver_pid.
-# The wine loader execs into the Windows process, so the pid is the saver's own.
+# ov_is_pe64 FILE: the program is a 64-bit (x86-64) one.
+ov_is_pe64() {
+    local header
+    header=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ') || return 1
+    [ "$(od -An -t x2 -j $((header + 4)) -N 2 "$1" | tr -d ' ')" = 8664 ]
+}
+
+# ov_loader FILE: the wine loader for the program. A loader execs into the
+# Windows process, so the pid is the program's own, but only for a program of
+# its own width: wine, the 32-bit one, hands a 64-bit program to start.exe,
+# which runs it as another process.
+ov_loader() {
+    if ov_is_pe64 "$1" && [ -x /usr/lib/wine/wine64 ]; then
+        echo /usr/lib/wine/wine64
+    else
+        echo wine
+    fi
+}
+
+# ov_own_process PID: the process is the saver itself, not a loader's helper.
+ov_own_process() {
+    local args
+    args=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) || return 1
+    case $args in
+        *start.exe* | "") return 1 ;;
+        *Orbivane.scr*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# ov_start_saver ARGS...: starts the saver in the background; sets ov_saver_pid,
+# the saver's own process (see ov_loader).
 ov_start_saver() {
     ov_saver_log="$ov_dir/saver.$(date +%s%N).log"
-    wine "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
+    "$(ov_loader "$ORBIVANE_SCR")" "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
     ov_saver_pid=$!
     ov_started_pids+=("$ov_saver_pid")
     ov_log "started Orbivane.scr $* (pid $ov_saver_pid)"

@@ -54,6 +54,9 @@ TEST(CommonOptions, EachOptionTakesItsArgumentsOrSaysWhyNot) {
         {{"-delay", "1e3"}, -1, 22200, false, false, "bad delay 1e3"},
         {{"-delay", ""}, -1, 22200, false, false, "bad delay "},
         {{"-delay", "2147483648"}, -1, 22200, false, false, "bad delay 2147483648"},
+        // A bad argument is shown escaped, on one line, as by every command line.
+        {{"-delay", "5\x1b[2J"}, -1, 22200, false, false, "bad delay 5\\x1b[2J"},
+        {{"-delay\n"}, 0, 22200, false, false, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"host"};

@@ -64,6 +64,8 @@ rows=(
     "makeCurrent:3||--window|cannot make the OpenGL context current on a surface"
     "readEvents:1|||lost the connection to the Wayland compositor"
     "roundtrip:1:hang|||$bound_said"
+    # Outputs offered, surfaces made, and no configure ever read.
+    "readEvents:1:hang|||$bound_said"
 )
 for row in "${rows[@]}"; do
     IFS='|' read -r fault hide options said <<<"$row"

@@ -50,6 +50,7 @@ wl_sway_start() {
     setpriv --reuid=$wl_nobody --regid=$wl_nobody --clear-groups env -i PATH=/usr/bin:/bin \
         HOME="$wl_stage" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS="${WLR_BACKENDS:-headless}" \
         WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS="$outputs" \
+        ${ORBIVANE_TEST_RUN:+ORBIVANE_TEST_RUN="$ORBIVANE_TEST_RUN"} \
         ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY="$WAYLAND_DISPLAY"} \
         ${WLR_WL_OUTPUTS:+WLR_WL_OUTPUTS="$WLR_WL_OUTPUTS"} \
         sway -c "$config" >"$ov_dir/sway.$outputs.$RANDOM.log" 2>&1 &

@@ -9,19 +9,20 @@ wl_begin wayland-mutter
 export XDG_RUNTIME_DIR=$wl_stage/runtime HOME=$wl_stage
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# mutter and the session's bus would outlive a signal to dbus-run-session:
-# mutter is stopped by its own pid at the end, and dbus-run-session, seeing
-# it end, stops the bus and ends too.
-dbus-run-session -- sh -c 'echo $$ >"$0"; exec mutter --headless --wayland --no-x11 \
-    --virtual-monitor 1280x720 --wayland-display=orbivane-mutter' "$ov_dir/mutter.pid" \
-    >"$ov_dir/mutter.log" 2>&1 &
-session_pid=$!
-ov_wait_for 60 test -s "$ov_dir/mutter.pid" || { kill "$session_pid"; ov_fail "mutter did not start"; }
-ov_started_pids+=("$(cat "$ov_dir/mutter.pid")")
+# The session ends its bus when mutter ends: mutter's own pid is the one to
+# stop (the shell execs into it), the session's only waited for.
+dbus-run-session -- sh -c 'echo $$ >"$0" && exec "$@"' "$ov_dir/mutter.pid" \
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
+    --wayland-display=orbivane-mutter >"$ov_dir/mutter.log" 2>&1 &
+ov_ending_pids+=($!)
+ov_wait_for 30 test -s "$ov_dir/mutter.pid" || ov_fail "mutter did not start: $(tail -5 "$ov_dir/mutter.log")"
+mutter_pid=$(cat "$ov_dir/mutter.pid")
+ov_started_pids+=("$mutter_pid")
 ov_wait_for 60 test -S "$XDG_RUNTIME_DIR/orbivane-mutter" ||
     ov_fail "mutter did not start: $(tail -5 "$ov_dir/mutter.log")"
 export WAYLAND_DISPLAY=orbivane-mutter
-ov_log "mutter on $WAYLAND_DISPLAY"
+[ "$(cat "/proc/$mutter_pid/comm" 2>/dev/null)" = mutter ] || ov_fail "pid $mutter_pid is not mutter"
+ov_log "mutter (pid $mutter_pid) on $WAYLAND_DISPLAY"
 
 wl_start
 # Running: connected, its toplevel made, and drawing, which takes the CPU

@@ -48,6 +48,7 @@ TEST(WaylandOptions, RefusedWithTheReason) {
         EXPECT_FALSE(parsed.error.empty()) << args[0];
     }
     EXPECT_EQ(parse({"--root"}).error, "unknown option --root");
+    EXPECT_EQ(parse({"--root\r"}).error, "unknown option --root\\x0d");
 }
 
 }  // namespace

@@ -37,13 +37,14 @@ ov_daemon_stage() {
 }
 
 # ov_nobody: the command line that runs what follows it as nobody, with the
-# stage's HOME and PATH and the current DISPLAY. No session bus and no
+# stage's HOME and PATH, the current DISPLAY and the test run's mark. No session bus and no
 # accessibility bridge: GTK would start both (dbus-launch, at-spi) and leave
 # them running after the settings program ends.
 nobody_command() {
     ov_nobody=(setpriv --reuid=$nobody --regid=$nobody --clear-groups env -i HOME="$home"
         PATH="$bin:$daemon_root/usr/libexec/xscreensaver:$daemon_root/usr/bin:/usr/bin:/bin"
-        DISPLAY="${DISPLAY:-}" DBUS_SESSION_BUS_ADDRESS="unix:path=$stage/no-bus" NO_AT_BRIDGE=1)
+        DISPLAY="${DISPLAY:-}" DBUS_SESSION_BUS_ADDRESS="unix:path=$stage/no-bus" NO_AT_BRIDGE=1
+        ${ORBIVANE_TEST_RUN:+ORBIVANE_TEST_RUN="$ORBIVANE_TEST_RUN"})
 }
 as_nobody() {
     nobody_command

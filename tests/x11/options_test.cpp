@@ -81,6 +81,10 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         {{"-geometry", "100x100"}, nullptr, false, own, 0, 0, "unknown option -geometry"},
         {{"---root"}, nullptr, false, own, 0, 0, "unknown option ---root"},
         {{"root"}, nullptr, false, own, 0, 0, "unexpected argument root"},
+        // Shown escaped, on one line, as by every command line.
+        {{"-fps\n-root"}, nullptr, false, own, 0, 0, "unknown option -fps\\n-root"},
+        {{"-window-id", "12\t"}, nullptr, false, own, 0, 0, "bad window id 12\\t"},
+        {{"-root"}, "\x1b]0;", false, own, 0, 0, "bad window id in XSCREENSAVER_WINDOW: \\x1b]0;"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"orbivane"};

@@ -1,7 +1,7 @@
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
 #include "core/number_text.h"
-#include "tools/common/argument_text.h"
+#include "core/argument_text.h"
 
 const char cloudUsage[] =
     "usage: orbivane-cloud [--seed N] [--radius R] [--capacity C] [--spin S] [--drift D] "

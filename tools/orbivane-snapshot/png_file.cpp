@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/common/argument_text.h"
+#include "core/argument_text.h"
 #include "tools/orbivane-snapshot/replacing_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/common/argument_text.h"
+#include "core/argument_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/number_text.h"
 #include "offscreen/context.h"
-#include "tools/common/argument_text.h"
+#include "core/argument_text.h"
 
 const char snapshotUsage[] =
     "usage: orbivane-snapshot [--seed N] [--time MS] [--size WxH] [--angles X,Y,Z]\n"

@@ -1,4 +1,4 @@
-#include "tools/common/argument_text.h"
+#include "core/argument_text.h"
 
 #include <cstdio>
 

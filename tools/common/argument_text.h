@@ -1,7 +1,0 @@
-#pragma once
-#include <string>
-
-// An argument as an error message shows it: control characters (a newline, an
-// escape sequence) written as \n, \t or \xNN, so the message stays one line
-// and the terminal shows what was given.
-std::string shownArgument(const std::string& text);
