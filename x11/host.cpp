@@ -97,7 +97,7 @@ int runFromCommandLine(int argc, char** argv) {
     const ParsedOptions parsed = parseHostOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!parsed.ok) {
         std::fprintf(stderr, "orbivane: %s\n%s\n", parsed.error.c_str(), hostUsage);
-        return 1;
+        return 2;  // a bad command line, as for every program here
     }
     if (parsed.options.help) {
         std::printf("%s\n", hostUsage);
