@@ -146,7 +146,7 @@ def a_touch_starts_the_saver_and_a_second_ends_it(page):
     check(page.state()["saver"], "the saver ended after the tap that started it")
     tap(320, 220)
     page.wait_for("!orbivane.state().saver", 5)
-    page.evaluate("document.querySelector('#prompt a').click(); true")
+    page.evaluate("setTimeout(() => document.querySelector('#prompt a').click(), 0); true")
     page.wait_for("location.search === '?window'", 5)
 
 
