@@ -5,8 +5,15 @@
 // The X errors of a run: a window destroyed under us ends it cleanly, any
 // other error or a lost connection ends the process with 1.
 
-// Installs the handlers, from the connection's start.
+// Installs the handlers, before the connection is opened: one lost while it
+// opens is told as one lost later.
 void watchErrors();
+// The connection a fault is checked against (null once it is closed): GLX
+// reads some replies without Xlib, and with the server gone a reply it takes
+// for granted is null and it faults before Xlib tells of the loss. A fault
+// with this connection gone ends the run as a lost connection does; any
+// other crashes as it would have.
+void watchConnection(Display* display);
 // GLX's first error code, once known: its errors about a window count too.
 void setGlxErrorBase(int glxErrorBase);
 // Whether our window has gone (an error about it arrived).

@@ -48,6 +48,7 @@ struct Held {
             glXDestroyContext(display, context);
         }
         closeSurface(display, surface);
+        watchConnection(nullptr);
         XCloseDisplay(display);
     }
 };
@@ -90,10 +91,11 @@ int runOnDisplay(Held& held, const HostOptions& options) {
 int runX11Host(const HostOptions& options) {
     defaultTermination();
     startStartupBound("orbivane: no picture within 8 s of the start: giving up\n");
+    watchErrors();
     Held held;
     held.display = xcalls().openDisplay(nullptr);
     if (held.display == nullptr) return refuse("cannot open the X display");
-    watchErrors();
+    watchConnection(held.display);
     return runOnDisplay(held, options);
 }
 

@@ -17,6 +17,11 @@ CallFault parseCallFault(const char* text) {
         fault.hang = true;
         rest = rest.substr(0, hang);
     }
+    const std::size_t lost = rest.find(":lost");
+    if (lost != std::string::npos) {
+        fault.lost = true;
+        rest = rest.substr(0, lost);
+    }
     if (!rest.empty() && rest.back() == '+') {
         fault.onwards = true;
         rest.pop_back();

@@ -3,7 +3,9 @@
 // NAME, NAME:N+ that one and every later one, NAME:N:hang makes it never
 // return. Each fails as the system would: a null or false answer, the
 // server's own error for a window it cannot make, a connection lost under an
-// event read.
+// event read. NAME:N:lost loses the connection under a GLX call, which then
+// faults as GLX's own set-up does on the reply that never came.
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +28,15 @@ void loseConnection(Display* display) {
     shutdown(ConnectionNumber(display), SHUT_RDWR);
 }
 
+// As failing(name), but a call with the connection lost under it faults; as
+// a faulting read would, the fault comes again while a handler returns.
+bool failing(const char* name, Display* display) {
+    if (!failing(name)) return false;
+    if (!fault.lost) return true;
+    loseConnection(display);
+    for (;;) raise(SIGSEGV);
+}
+
 void armFault() {
     real = xcalls();
     XCalls& calls = xcalls();
@@ -33,7 +44,7 @@ void armFault() {
         return failing("openDisplay") ? nullptr : real.openDisplay(name);
     };
     calls.queryGlx = [](Display* d, int* errorBase, int* eventBase) -> Bool {
-        return failing("queryGlx") ? False : real.queryGlx(d, errorBase, eventBase);
+        return failing("queryGlx", d) ? False : real.queryGlx(d, errorBase, eventBase);
     };
     calls.chooseVisual = [](Display* d, int screen, int* attributes) -> XVisualInfo* {
         return failing("chooseVisual") ? nullptr : real.chooseVisual(d, screen, attributes);
@@ -58,10 +69,10 @@ void armFault() {
     };
     calls.createContext = [](Display* d, XVisualInfo* v, GLXContext share,
                              Bool direct) -> GLXContext {
-        return failing("createContext") ? nullptr : real.createContext(d, v, share, direct);
+        return failing("createContext", d) ? nullptr : real.createContext(d, v, share, direct);
     };
     calls.makeCurrent = [](Display* d, GLXDrawable drawable, GLXContext context) -> Bool {
-        return failing("makeCurrent") ? False : real.makeCurrent(d, drawable, context);
+        return failing("makeCurrent", d) ? False : real.makeCurrent(d, drawable, context);
     };
     calls.pending = [](Display* d) -> int {
         if (failing("pending")) loseConnection(d);

@@ -241,6 +241,7 @@ if [ "$visual" = default ]; then
     h_start unseen
     h_env=
     swaps() { od -An -t u8 -N 8 "$counter" 2>/dev/null | tr -d ' '; }
+    swapped() { [ "$(swaps)" -ge 1 ] 2>/dev/null; }
     # swaps_over SECONDS: the swaps in that time, in h_swaps.
     swaps_over() {
         local before
@@ -280,9 +281,14 @@ fi
 # 7. On the root window itself, and a lost connection ends it at once with 1.
 if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
     h_run=lost-connection
-    env -u XSCREENSAVER_WINDOW "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &
+    counter=$ov_dir/lost-connection.swaps
+    env -u XSCREENSAVER_WINDOW LD_PRELOAD="$ORBIVANE_SWAPS" ORBIVANE_SWAP_COUNTER="$counter" \
+        "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &
     pid=$!
     ov_started_pids+=("$pid")
+    # The root still shows the disc of the run before: this one's counts once
+    # it has presented a frame.
+    ov_wait_for 20 swapped || ov_fail "lost-connection: no frame presented"
     ov_wait_disc "$ov_dir/root.ppm" 20 || ov_fail "lost-connection: no disc on the root window"
     ov_log "ok: lost-connection: the disc is on the root window"
     kill "$ov_xvfb_pid"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # orbivane (as orbivane-faulty) in Xvfb with one of its X or GLX calls failed,
-# as the system fails it, once per row: every run ends by itself within the
+# as the system fails it, once per row (a connection lost under GLX's set-up
+# too, which faults): every run ends by itself within the
 # start-up bound, with exit code 1 and its reason on standard error; none
 # crashes, hangs or leaves a black window drawing nothing. Under the
 # sanitizers a leak is exit code 23 (tests/CMakeLists.txt).
@@ -26,6 +27,8 @@ rows=(
     "makeCurrent:1||cannot draw in window 0x"
     "pending:1||lost the connection to the X server"
     "nextEvent:1||lost the connection to the X server"
+    "queryGlx:1:lost||lost the connection to the X server"
+    "makeCurrent:1:lost|-root|lost the connection to the X server"
     "createContext:1:hang||no picture within 8 s of the start"
     "makeCurrent:1:hang|-root|no picture within 8 s of the start"
 )
