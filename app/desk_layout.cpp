@@ -126,7 +126,22 @@ DeskLayout readDeskLayout(const MonitorRoutines& routines) {
         const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
         const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
         const int width = readSize(SM_CXVIRTUALSCREEN, desk);
-        desk.window = RECT{left, top, left + width, top + readSize(SM_CYVIRTUALSCREEN, desk)};
+        const int height = readSize(SM_CYVIRTUALSCREEN, desk);
+        // The virtual screen is the monitors' union. A failed origin read
+        // gives 0, a legal origin once a monitor lies left of or above the
+        // primary: only the union tells it, and it is what gets covered.
+        RECT all = desk.monitors[0];
+        for (int i = 1; i < desk.monitorCount; ++i) {
+            const RECT& m = desk.monitors[i];
+            all = RECT{m.left < all.left ? m.left : all.left, m.top < all.top ? m.top : all.top,
+                       m.right > all.right ? m.right : all.right,
+                       m.bottom > all.bottom ? m.bottom : all.bottom};
+        }
+        if (left != all.left || top != all.top || width != all.right - all.left ||
+            height != all.bottom - all.top) {
+            desk.complete = false;
+        }
+        desk.window = all;
         desk.showCommand = SW_SHOW;
         return desk;
     }

@@ -18,4 +18,5 @@ HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
 bool displayOff = false;
 bool quitSequenceRunning = false;
+bool saverRunningSet = false;
 std::atomic<bool> startupFinished{false};

@@ -1,6 +1,8 @@
 #include "app/main_loop.h"
 
 #include "app/routine_at.h"
+#include "app/saver_running.h"
+#include "app/window_proc.h"
 
 int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
     return runMainLoopWith(theTimer, updatePriority, waitPriority);
@@ -8,14 +10,14 @@ int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
 
 void runQuitSequence() {
     if (passwordRoutineLoaded) FreeLibrary(passwordModule);
-    if (runMode == saver) {
-        BOOL previous = FALSE;
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
-    }
+    if (runMode == saver) clearSaverRunning();
     // The destruction this causes is ours, not an orphaned window's.
     quitSequenceRunning = true;
-    // Fails harmlessly when WM_CLOSE has already destroyed the window.
-    DestroyWindow(mainWindow);
+    // Fails harmlessly when WM_CLOSE has already destroyed the window. A
+    // window that could not be destroyed may stay until the process ends,
+    // but not holding the driver's context and the device context.
+    if (!DestroyWindow(mainWindow) && (glContext != nullptr || windowDC != nullptr))
+        releaseDrawingContext(mainWindow);
 }
 
 DWORD frameWaitTimeout(float sinceLastTick) {

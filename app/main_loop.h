@@ -4,6 +4,7 @@
 
 #include "app/desk_layout.h"
 #include "app/host_state.h"
+#include "app/saver_running.h"
 #include "core/frame_timer.h"
 #include "host/frame_pacing.h"
 #include "render/scene.h"
@@ -86,6 +87,7 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
         // Equal to the interval leaves the drain but updates only on the next pass.
         if (frameDue(false, timer.sinceLastTick(), frameInterval, ExactInterval::nextPass)) {
             SetPriorityClass(processHandle, updatePriority);
+            holdSaverRunning();
             updateScene(timer.tick());
             // Wine tells of no monitor change made on the X side: look each frame.
             followDeskChanges(false);

@@ -14,6 +14,36 @@ void failWith(const char* text) {
     MessageBoxA(nullptr, text, "Error", MB_OK);
 }
 
+// "ScreenSaveUsePassword" by its type: a number (REG_DWORD, or REG_BINARY as
+// the 95 line's own settings may write it) as it stands; text (REG_SZ, as
+// the registry's reference gives it) as the decimal number it spells, "0" or
+// "1". False for any other type, or text that is no number: unreadable.
+bool readUsePassword(HKEY key, DWORD& value) {
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    DWORD type = REG_NONE;
+    DWORD size = sizeof bytes;
+    if (RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, &type, bytes, &size) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    if (size > sizeof bytes) return false;
+    if (type == REG_DWORD || type == REG_BINARY) {
+        std::memcpy(&value, bytes, sizeof value);
+        return true;
+    }
+    if (type != REG_SZ) return false;
+    // The terminating zero may be missing.
+    DWORD length = 0;
+    while (length < size && bytes[length] != 0) ++length;
+    if (length == 0) return false;
+    value = 0;
+    for (DWORD i = 0; i < length; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return false;
+        value = value * 10 + static_cast<DWORD>(bytes[i] - '0');
+    }
+    return true;
+}
+
 // The registry value, the module and its routine; true when loaded. When it
 // is false (no password in use, or something missing, which shows its
 // message) the saver may close.
@@ -33,14 +63,12 @@ bool loadVerifyRoutine() {
         return false;
     }
     DWORD value = 0;
-    DWORD size = 4;
-    const LONG read = RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, nullptr,
-                                       reinterpret_cast<LPBYTE>(&value), &size);
-    RegCloseKey(key);
-    if (read != ERROR_SUCCESS) {
+    if (!readUsePassword(key, value)) {
+        RegCloseKey(key);
         failWith("Couldn't get pword value");
         return false;
     }
+    RegCloseKey(key);
     if (value == 0) {
         usePassword = false;
         return false;

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/password.h"
 #include "app/run_mode.h"
+#include "app/saver_running.h"
 #include "app/startup_watch.h"
 #include "app/window_proc.h"
 
@@ -18,11 +19,6 @@ const char className[] = "Orbivane";
 // Start-up failures are owned by whichever window has the focus.
 void showStartupError(const char* text, const char* caption = "Error") {
     MessageBoxA(GetFocus(), text, caption, MB_OK | MB_ICONERROR);
-}
-
-void clearScreenSaverRunning() {
-    BOOL previous = FALSE;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
 }
 
 // Closing our message box hands the activation to a window of another thread,
@@ -47,9 +43,12 @@ HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
         const NumberRead number = readHandleNumber(commandLine + 2);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
-            // Asked twice before falling back: one wrong answer would put the
-            // preview over whatever window has the foreground, for good.
-            parentValid = IsWindow(parent) != FALSE || IsWindow(parent) != FALSE;
+            // Asked three times before falling back: a wrong answer, or two,
+            // would put the preview over whatever window has the foreground,
+            // for good.
+            for (int asked = 0; asked < 3 && !parentValid; ++asked) {
+                parentValid = IsWindow(parent) != FALSE;
+            }
         } else if (number.outcome == NumberRead::none) {
             showStartupError("no window handle passed to app");
         }
@@ -93,8 +92,7 @@ DrawingWindow startSaver(HINSTANCE instance) {
                                   instance, nullptr);
     // Hidden for good; only the password dialog shows it again.
     ShowCursor(FALSE);
-    BOOL previous = FALSE;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+    setSaverRunning();
     return DrawingWindow{window, NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, desk.showCommand};
 }
 
@@ -106,8 +104,12 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     RECT parentRect = {0, 0, 0, 0};
     if (!GetWindowRect(parent, &parentRect)) {
         showStartupError("Parent Rect could not be found");
-        // The preview fills its parent's client area, which is the size wanted.
-        if (!GetClientRect(parent, &parentRect)) parentRect = RECT{0, 0, 0, 0};
+        // The preview fills its parent's client area, which is the size
+        // wanted; read twice, and the window's rectangle once more between.
+        if (!GetClientRect(parent, &parentRect) && !GetWindowRect(parent, &parentRect) &&
+            !GetClientRect(parent, &parentRect)) {
+            parentRect = RECT{0, 0, 0, 0};
+        }
     }
     screenWidth = parentRect.right - parentRect.left;
     screenHeight = parentRect.bottom - parentRect.top;
@@ -163,7 +165,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
 
     if (drawing.window == nullptr) {
         showStartupError("No Window Available For Rendering");
-        if (runMode == saver) clearScreenSaverRunning();
+        if (runMode == saver) clearSaverRunning();
         return 0;
     }
     mainWindow = drawing.window;

@@ -1,6 +1,7 @@
 #include "app/startup_watch.h"
 
 #include "app/host_state.h"
+#include "app/saver_running.h"
 #include "core/frame_timer.h"
 #include "core/host_services.h"
 
@@ -21,8 +22,12 @@ DWORD WINAPI showStuck(LPVOID) {
 void startStartupWatch() {
     startupFinished = false;
     DWORD id = 0;
-    // Without the thread there is no bound, and nothing else changes.
-    HANDLE thread = CreateThread(nullptr, 0, watchStartup, nullptr, 0, &id);
+    // Without the thread there is no bound, and nothing else changes; so a
+    // failure is tried again.
+    HANDLE thread = nullptr;
+    for (int tries = 0; tries < 3 && thread == nullptr; ++tries) {
+        thread = CreateThread(nullptr, 0, watchStartup, nullptr, 0, &id);
+    }
     if (thread != nullptr) CloseHandle(thread);
 }
 
@@ -43,13 +48,11 @@ DWORD WINAPI watchStartup(LPVOID) {
     }
     // Only now: should the driver give in meanwhile, the main thread goes on
     // with start-up and sets the flag, which must not outlive the process.
-    if (runMode == saver) {
-        BOOL previous = FALSE;
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
-    }
+    if (runMode == saver) clearSaverRunning();
     hostReleaseTimerPeriod(static_cast<unsigned>(theTimer.timerPeriod()));
     // Not ExitProcess: that would wait on the driver's own clean-up, which
     // may be stuck as well.
-    TerminateProcess(GetCurrentProcess(), 0);
+    for (int tries = 0; tries < 3 && !TerminateProcess(GetCurrentProcess(), 0); ++tries) {
+    }
     return 0;
 }

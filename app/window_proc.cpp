@@ -28,7 +28,8 @@ void pauseFrameTimer(bool pause) {
 // still created.
 void createStep(HWND window) {
     windowDC = GetDC(window);
-    if (!theDisplay.setupPixelFormat(windowDC)) {
+    // No device context, nothing to set a pixel format on.
+    if (windowDC == nullptr || !theDisplay.setupPixelFormat(windowDC)) {
         PostQuitMessage(0);
         return;
     }
@@ -51,17 +52,8 @@ void createStep(HWND window) {
 }
 
 void releaseStep(HWND window) {
-    contextLost = false;
     stopWatchingDisplayPower();
-    wglMakeCurrent(nullptr, nullptr);
-    if (glContext != nullptr) {
-        wglDeleteContext(glContext);
-        glContext = nullptr;
-    }
-    if (windowDC != nullptr) {
-        ReleaseDC(window, windowDC);
-        windowDC = nullptr;
-    }
+    releaseDrawingContext(window);
     // Our window going other than through the quit sequence (the preview's
     // parent was destroyed, say) leaves nothing to draw into: end the program.
     // Windows destroyed while being created are not ours yet.
@@ -123,6 +115,19 @@ LRESULT keyRelease(WPARAM wParam) {
 
 }  // namespace
 
+void releaseDrawingContext(HWND window) {
+    contextLost = false;
+    wglMakeCurrent(nullptr, nullptr);
+    if (glContext != nullptr) {
+        wglDeleteContext(glContext);
+        glContext = nullptr;
+    }
+    if (windowDC != nullptr) {
+        ReleaseDC(window, windowDC);
+        windowDC = nullptr;
+    }
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
@@ -152,7 +157,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // frame, which ends start-up.
             if (!displayOff || !startupFinished) {
                 if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
-                renderFrame();
+                // Without its context the frame would be drawn into nothing.
+                if (!contextLost) renderFrame();
             }
             EndPaint(mainWindow, &paint);
             return 0;

@@ -6,53 +6,39 @@
 
 namespace {
 
-enum class Action { turn, newDisc, startView };
-
 struct DomKey {
     const char* code;
-    Action action;
-    ViewKey key;
+    KeyAction action;
+    ViewKey key;  // for turn only
 };
 
 // The keypad's digits are its arrows with Num Lock on; the code names the place either way.
 constexpr DomKey domKeys[] = {
-    {"ArrowUp", Action::turn, ViewKey::up},
-    {"Numpad8", Action::turn, ViewKey::up},
-    {"ArrowDown", Action::turn, ViewKey::down},
-    {"Numpad2", Action::turn, ViewKey::down},
-    {"ArrowLeft", Action::turn, ViewKey::left},
-    {"Numpad4", Action::turn, ViewKey::left},
-    {"ArrowRight", Action::turn, ViewKey::right},
-    {"Numpad6", Action::turn, ViewKey::right},
-    {"PageUp", Action::turn, ViewKey::pageUp},
-    {"Numpad9", Action::turn, ViewKey::pageUp},
-    {"Home", Action::turn, ViewKey::home},
-    {"Numpad7", Action::turn, ViewKey::home},
-    {"NumpadAdd", Action::turn, ViewKey::plus},
-    {"Enter", Action::turn, ViewKey::enter},
-    {"NumpadEnter", Action::turn, ViewKey::enter},
-    {"Insert", Action::newDisc, ViewKey::up},
-    {"Numpad0", Action::newDisc, ViewKey::up},
-    {"Delete", Action::startView, ViewKey::up},
-    {"NumpadDecimal", Action::startView, ViewKey::up},
+    {"ArrowUp", KeyAction::turn, ViewKey::up},
+    {"Numpad8", KeyAction::turn, ViewKey::up},
+    {"ArrowDown", KeyAction::turn, ViewKey::down},
+    {"Numpad2", KeyAction::turn, ViewKey::down},
+    {"ArrowLeft", KeyAction::turn, ViewKey::left},
+    {"Numpad4", KeyAction::turn, ViewKey::left},
+    {"ArrowRight", KeyAction::turn, ViewKey::right},
+    {"Numpad6", KeyAction::turn, ViewKey::right},
+    {"PageUp", KeyAction::turn, ViewKey::pageUp},
+    {"Numpad9", KeyAction::turn, ViewKey::pageUp},
+    {"Home", KeyAction::turn, ViewKey::home},
+    {"Numpad7", KeyAction::turn, ViewKey::home},
+    {"NumpadAdd", KeyAction::turn, ViewKey::plus},
+    {"Enter", KeyAction::turn, ViewKey::enter},
+    {"NumpadEnter", KeyAction::turn, ViewKey::enter},
+    {"Insert", KeyAction::newDisc, ViewKey::up},
+    {"Numpad0", KeyAction::newDisc, ViewKey::up},
+    {"Delete", KeyAction::startView, ViewKey::up},
+    {"NumpadDecimal", KeyAction::startView, ViewKey::up},
 };
 
 }  // namespace
 
 KeyOutcome applyDomKey(const char* code, bool pressed) {
-    for (const DomKey& k : domKeys) {
-        if (std::strcmp(code, k.code) != 0) continue;
-        switch (k.action) {
-            case Action::turn:
-                sceneViewKey(k.key, pressed);
-                return KeyOutcome::handled;
-            case Action::newDisc:
-                if (pressed) sceneNewDisc();
-                return KeyOutcome::handled;
-            case Action::startView:
-                if (pressed) sceneStartView();
-                return KeyOutcome::handled;
-        }
-    }
+    for (const DomKey& k : domKeys)
+        if (std::strcmp(code, k.code) == 0) return applyKeyAction(k.action, k.key, pressed);
     return KeyOutcome::none;
 }

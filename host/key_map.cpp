@@ -129,29 +129,33 @@ constexpr ViewKey viewKeys[] = {ViewKey::up,   ViewKey::down,  ViewKey::pageUp, 
 const KeyTable keysymKeys = tableOf(keysymRows);
 const KeyTable virtualKeys = tableOf(virtualKeyRows);
 
+KeyOutcome applyKeyAction(KeyAction action, ViewKey key, bool pressed) {
+    if (action == KeyAction::turn) {
+        sceneViewKey(key, pressed);
+        return KeyOutcome::handled;
+    }
+    // The rest act on the way down only.
+    if (!pressed) return KeyOutcome::none;
+    switch (action) {
+        case KeyAction::newDisc:
+            sceneNewDisc();
+            return KeyOutcome::handled;
+        case KeyAction::startView:
+            sceneStartView();
+            return KeyOutcome::handled;
+        case KeyAction::quit:
+            return KeyOutcome::quit;
+        case KeyAction::turn:
+        case KeyAction::nothing:
+            return KeyOutcome::handled;
+    }
+    return KeyOutcome::none;
+}
+
 KeyOutcome applyKey(const KeyTable& table, std::uint32_t code, bool pressed) {
     for (int i = 0; i < table.count; ++i) {
         const KeyRow& row = table.rows[i];
-        if (row.code != code) continue;
-        if (row.action == KeyAction::turn) {
-            sceneViewKey(row.key, pressed);
-            return KeyOutcome::handled;
-        }
-        // The rest act on the way down only.
-        if (!pressed) return KeyOutcome::none;
-        switch (row.action) {
-            case KeyAction::newDisc:
-                sceneNewDisc();
-                return KeyOutcome::handled;
-            case KeyAction::startView:
-                sceneStartView();
-                return KeyOutcome::handled;
-            case KeyAction::quit:
-                return KeyOutcome::quit;
-            case KeyAction::turn:
-            case KeyAction::nothing:
-                return KeyOutcome::handled;
-        }
+        if (row.code == code) return applyKeyAction(row.action, row.key, pressed);
     }
     return KeyOutcome::none;
 }

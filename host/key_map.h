@@ -39,6 +39,9 @@ enum class KeyOutcome { none, handled, quit };
 // Does what the key's row says, through the scene's way in: none for a key
 // with no row, and for the release of a key that acts on the way down only.
 KeyOutcome applyKey(const KeyTable& table, std::uint32_t code, bool pressed);
+// What one row's action does, for a table whose codes are not numbers (the
+// web page's KeyboardEvent.code names, host/dom_key_map.h).
+KeyOutcome applyKeyAction(KeyAction action, ViewKey key, bool pressed);
 // applyKey on keysymKeys.
 KeyOutcome applyKeysym(std::uint32_t keysym, bool pressed);
 

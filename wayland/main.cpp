@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     const ParsedWaylandOptions parsed = parseWaylandOptions(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "orbivane-wayland: %s\n%s\n", parsed.error.c_str(), waylandUsage);
-        return 1;
+        return 2;  // a bad command line, as for every program here
     }
     if (parsed.options.common.help) {
         std::printf("%s\n", waylandUsage);

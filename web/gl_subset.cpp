@@ -415,6 +415,22 @@ void glGetFloatv(GLenum pname, GLfloat* params) {
     }
 }
 
+void glGetPointerv(GLenum pname, GLvoid** params) {
+    switch (pname) {
+        case GL_VERTEX_ARRAY_POINTER:
+            *params = const_cast<void*>(state.vertex.array.pointer);
+            return;
+        case GL_TEXTURE_COORD_ARRAY_POINTER:
+            *params = const_cast<void*>(state.texCoord.array.pointer);
+            return;
+        case GL_COLOR_ARRAY_POINTER:
+            *params = const_cast<void*>(state.colourArray.array.pointer);
+            return;
+        default:
+            return fail(GL_INVALID_ENUM);
+    }
+}
+
 void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
     const float c[4] = {red, green, blue, alpha};
     for (int i = 0; i < 4; ++i) state.colour[i] = c[i];

@@ -52,6 +52,8 @@ struct Page {
     unsigned frames = 0;
     double sceneMs = 0.0;
     double firstFrameAtMs = -1.0;
+    // What ended the saver last.
+    const char* endedBy = "";
 };
 Page page;
 
@@ -136,22 +138,45 @@ void pauseOrGo() {
     if (running()) schedule(0.0);
 }
 
-void startSaver() {
-    page.saverRunning = true;
+// The pointer is measured afresh from here: where it rests now counts as still.
+void pointerFromHere() {
     page.ending = SaverEnding();
     page.pointerX = 0.0;
     page.pointerY = 0.0;
     page.ending.ends({InputKind::pointerEnter, 0.0, 0.0});
+}
+
+void startSaver() {
+    page.saverRunning = true;
+    pointerFromHere();
     showStartPrompt(false);
     enterFullScreen();
     holdWakeLock(true);
 }
 
-void endSaver() {
+void endSaver(const char* why) {
     page.saverRunning = false;
+    page.endedBy = why;
     holdWakeLock(false);
     leaveFullScreen();
     showStartPrompt(true);
+}
+
+const char* inputName(InputKind kind) {
+    switch (kind) {
+        case InputKind::keyPress:
+            return "key";
+        case InputKind::buttonPress:
+            return "button";
+        case InputKind::axis:
+            return "wheel";
+        case InputKind::touchDown:
+            return "touch";
+        case InputKind::pointerMotion:
+            return "pointer motion";
+        default:
+            return "other";
+    }
 }
 
 // In saver mode: the prompt takes a key or click to start, the running saver
@@ -165,7 +190,7 @@ bool saverInput(const InputEvent& event) {
         }
         return false;
     }
-    if (page.ending.ends(event)) endSaver();
+    if (page.ending.ends(event)) endSaver(inputName(event.kind));
     return true;
 }
 
@@ -197,12 +222,19 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent*, void*) {
 }
 
 EM_BOOL onTouch(int, const EmscriptenTouchEvent*, void*) {
-    return !page.options.window && saverInput({InputKind::touchDown});
+    if (page.options.window) return EM_FALSE;
+    saverInput({InputKind::touchDown});
+    return EM_TRUE;
 }
 
 // Leaving full screen by the browser's own key (Escape) ends the saver too.
+// Coming, it moves the page under the pointer, which the pointer did not do.
 EM_BOOL onFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void*) {
-    if (!e->isFullscreen && page.saverRunning) endSaver();
+    if (!page.saverRunning) return EM_FALSE;
+    if (e->isFullscreen)
+        pointerFromHere();
+    else
+        endSaver("full screen left");
     return EM_FALSE;
 }
 
@@ -267,11 +299,16 @@ void listen() {
     const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback(document, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(document, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(document, nullptr, EM_TRUE, onMouse);
-    emscripten_set_wheel_callback(document, nullptr, EM_TRUE, onWheel);
-    emscripten_set_touchstart_callback(document, nullptr, EM_TRUE, onTouch);
+    // The pointer on the canvas alone: the prompt's link stays a link (the
+    // prompt lets every other pointer event through to the canvas), and a
+    // touch's default, which the browser keeps on the document, can be
+    // stopped there: else the mouse events it brings after the touch would
+    // end the saver it just started.
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, onWheel);
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, onTouch);
     emscripten_set_fullscreenchange_callback(document, nullptr, EM_TRUE, onFullScreen);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, onBlur);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
@@ -295,9 +332,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orbivane_state() {
     const Vector3 angles = sceneViewAngles();
     std::snprintf(text, sizeof text,
                   "{\"frames\":%u,\"sceneMs\":%.3f,\"firstFrameMs\":%.1f,\"width\":%d,"
-                  "\"height\":%d,\"saver\":%s,\"angles\":[%.4f,%.4f,%.4f],\"distance\":%.4f}",
+                  "\"height\":%d,\"saver\":%s,\"endedBy\":\"%s\",\"angles\":[%.4f,%.4f,%.4f],"
+                  "\"distance\":%.4f}",
                   page.frames, page.sceneMs, page.firstFrameAtMs, page.width, page.height,
-                  page.saverRunning ? "true" : "false", static_cast<double>(angles.x),
+                  page.saverRunning ? "true" : "false", page.endedBy, static_cast<double>(angles.x),
                   static_cast<double>(angles.y), static_cast<double>(angles.z),
                   static_cast<double>(sceneViewDistance()));
     return text;

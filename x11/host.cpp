@@ -13,6 +13,7 @@
 #include "x11/errors.h"
 #include "x11/fps_overlay.h"
 #include "x11/loop.h"
+#include "x11/visual_alpha.h"
 #include "x11/window.h"
 #include "x11/xcalls.h"
 #include "x11/xscreensaver_file.h"
@@ -69,9 +70,12 @@ int runOnDisplay(Held& held, const HostOptions& options) {
     if (held.context == nullptr) return refuse("cannot create an OpenGL context");
     if (!xcalls().makeCurrent(display, window, held.context))
         return refuse("cannot draw in window 0x%lx", window);
+    // Alpha to keep at 1 where GL keeps it and the window's pixels show it:
+    // on the root of a depth-24 screen masking it would cost every frame for
+    // nothing.
     int alphaBits = 0;
     glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
-    const bool keepAlpha = alphaBits > 0;
+    const bool keepAlpha = alphaBits > 0 && visualHoldsAlpha(*surface.visual);
 
     const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
     initScene(surface.drawn.width, surface.drawn.height);
@@ -97,7 +101,7 @@ int runFromCommandLine(int argc, char** argv) {
     const ParsedOptions parsed = parseHostOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!parsed.ok) {
         std::fprintf(stderr, "orbivane: %s\n%s\n", parsed.error.c_str(), hostUsage);
-        return 1;
+        return 2;  // a bad command line, as for every program here
     }
     if (parsed.options.help) {
         std::printf("%s\n", hostUsage);

@@ -34,44 +34,33 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
     bool root = false;
     bool haveId = false;
     unsigned long id = 0;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (arg[0] != '-') return refused("unexpected argument " + shownArgument(arg));
-        std::string error;
-        const int taken = readCommonOption(argc, argv, i, out.options, error);
-        if (taken < 0) return refused(error);
-        if (taken > 0) {
-            i += taken - 1;
-            continue;
-        }
-        const auto is = [arg](const char* option) { return namesOption(arg, option); };
-        const auto value = [&](const char*& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        const char* given = nullptr;
-        if (is("window")) {
-            root = false;
-        } else if (is("root")) {
-            root = true;
-        } else if (is("window-id")) {
-            if (!value(given)) return refused(shownArgument(arg) + " needs a window id");
-            if (!parseWindowId(given, id)) return refused("bad window id " + shownArgument(given));
-            haveId = true;
-        } else if (is("visual")) {
-            if (!value(given)) return refused(shownArgument(arg) + " needs a visual");
-            unsigned long visual = 0;
-            // A foreign window keeps its own visual whatever this says.
-            if (parseWindowId(given, visual)) out.options.visualId = visual;
-        } else if (is("add-to-xscreensaver")) {
-            out.options.addToXscreensaver = true;
-        } else if (is("install") || is("mono")) {
-            // Accepted for the daemon's sake; nothing here applies them.
-        } else {
-            return refused("unknown option " + shownArgument(arg));
-        }
-    }
+    HostOptions& options = out.options;
+    std::vector<Option> table = commonOptions(options);
+    const auto windowId = [&](const std::string& value) {
+        if (!parseWindowId(value.c_str(), id)) return false;
+        haveId = true;
+        return true;
+    };
+    // A foreign window keeps its own visual whatever -visual says.
+    const auto visual = [&options](const std::string& value) {
+        unsigned long given = 0;
+        if (parseWindowId(value.c_str(), given)) options.visualId = given;
+        return true;
+    };
+    const std::vector<Option> own = {
+        flagOption("window", [&root] { root = false; }),
+        flagOption("root", [&root] { root = true; }),
+        valueOption("window-id", windowId, "{option} needs a window id", "bad window id {value}"),
+        valueOption("visual", visual, "{option} needs a visual", ""),
+        flagOption("add-to-xscreensaver", options.addToXscreensaver),
+        // Accepted for the daemon's sake; nothing here applies them.
+        flagOption("install", [] {}),
+        flagOption("mono", [] {}),
+    };
+    table.insert(table.end(), own.begin(), own.end());
+    OptionRules rules = hostRules;
+    rules.notAnOption = "unexpected argument {value}";
+    if (!readOptions(table, rules, argc, argv, out.error)) return out;
 
     if (haveId) {
         out.options.window = WindowChoice::foreign;

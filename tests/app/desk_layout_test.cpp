@@ -251,6 +251,73 @@ TEST_F(DeskLayoutTest, AChangeWhileRunningMovesTheWindow) {
     EXPECT_EQ(theScreenLayout.viewCount, 0);
 }
 
+// A failed origin read gives 0, a legal origin once a monitor lies left of
+// or above the primary: the monitors' union tells it, at start-up and after
+// a change, and the reading is tried again until it agrees.
+TEST_F(DeskLayoutTest, AFailedOriginReadIsSeenOnADeskLeftOrAbove) {
+    const RECT aboveLeft{-800, -200, 0, 400};
+    const struct {
+        const char* name;
+        std::vector<RECT> atStart;
+        std::vector<RECT> changed;  // empty: no change
+        int metric;
+        RECT window;
+    } cases[] = {
+        {"start, x", {primary, aboveLeft}, {}, SM_XVIRTUALSCREEN, RECT{-800, -200, 800, 600}},
+        {"start, y", {primary, aboveLeft}, {}, SM_YVIRTUALSCREEN, RECT{-800, -200, 800, 600}},
+        {"change, x",
+         {primary},
+         {primary, largerLeft},
+         SM_XVIRTUALSCREEN,
+         RECT{-1024, 0, 800, 768}},
+        {"change, y",
+         {primary},
+         {primary, aboveLeft},
+         SM_YVIRTUALSCREEN,
+         RECT{-800, -200, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Which GetSystemMetrics call reads the origin first on the desk to
+        // be checked, from a run without the fault.
+        std::size_t nth = 0;
+        for (bool faulted : {false, true}) {
+            resetHost();
+            SetUp();
+            win32script::setMonitors(c.atStart);
+            if (faulted) win32script::faults().arm(nth, "GetSystemMetrics");
+            auto waits = std::make_shared<int>(0);
+            auto before = std::make_shared<std::size_t>(0);
+            // The window under each frame presented after the desk was set.
+            auto covered = std::make_shared<std::vector<RECT>>();
+            const std::vector<RECT> changed = c.changed;
+            win32script::onWait([waits, before, covered, changed](DWORD) {
+                ++*waits;
+                if (*waits == 1 && !changed.empty()) {
+                    *before = callsTo("GetSystemMetrics").size();
+                    covered->clear();
+                    win32script::setMonitors(changed);
+                    win32script::post(mainWindow, WM_DISPLAYCHANGE, 32, 0);
+                }
+                if (*waits == 4) win32script::post(nullptr, WM_QUIT);
+            });
+            win32script::onSwapBuffers([covered](bool) { covered->push_back(windowRect()); });
+            EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+            if (faulted) {
+                EXPECT_EQ(win32script::faults().failed(), "GetSystemMetrics");
+                ASSERT_GE(covered->size(), 2u);
+                for (const RECT& r : *covered) expectRect(r, c.window);
+                continue;
+            }
+            const Texts read = callsTo("GetSystemMetrics");
+            for (std::size_t i = *before; i < read.size() && nth == 0; ++i) {
+                if (read[i] == call("GetSystemMetrics", c.metric)) nth = i + 1;
+            }
+            ASSERT_NE(nth, 0u);
+        }
+    }
+}
+
 TEST_F(DeskLayoutTest, DisplayChangeReadsTheMonitorsAtOnce) {
     win32script::setMonitors({primary});
     auto waits = std::make_shared<int>(0);
@@ -275,6 +342,10 @@ TEST_F(DeskLayoutTest, PreviewIgnoresTheMonitors) {
     EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
     EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
     EXPECT_EQ(theScreenLayout.viewCount, 0);
+    // Its sprites at the preview's own scale: its width, 200, over 1024.
+    ASSERT_FALSE(glrec::draws().empty());
+    for (const glrec::Draw& draw : glrec::draws())
+        EXPECT_NEAR(scaleDrawn(draw, 200), 200 / 1024.0, 1e-5);
 
     // The message gets the default handling there, and moves nothing.
     resetHost();

@@ -81,6 +81,62 @@ TEST_F(HostFaults, AContextNotMadeCurrentOnActivationIsMadeCurrentForTheNextFram
     EXPECT_EQ(win32script::currentContext(), nullptr);
 }
 
+// On the 95 line the flag keeps Ctrl+Alt+Del and Alt+Tab from the desk
+// behind a password: a set that failed is made again before each frame
+// until it holds. Elsewhere it guards nothing and is set once.
+TEST_F(HostFaults, TheRunningFlagIsSetAgainBeforeEachFrameUntilItHolds) {
+    const struct {
+        const char* name;
+        DWORD platform;
+        std::vector<bool> flagAtFrames;
+    } cases[] = {
+        {"95 line", VER_PLATFORM_WIN32_WINDOWS, {false, true, true}},
+        {"NT line", VER_PLATFORM_WIN32_NT, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        win32script::setPlatform(c.platform);
+        quitAtWait(3);
+        auto flags = std::make_shared<std::vector<bool>>();
+        win32script::onSwapBuffers(
+            [flags](bool) { flags->push_back(win32script::screenSaverRunning()); });
+        win32script::faults().arm(1, "SystemParametersInfoA");
+        EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
+        EXPECT_EQ(*flags, c.flagAtFrames);
+        // Set at the start, again once on the 95 line, and cleared at the end.
+        EXPECT_EQ(callsTo("SystemParametersInfoA").size(),
+                  c.platform == VER_PLATFORM_WIN32_NT ? 2u : 3u);
+        EXPECT_FALSE(win32script::screenSaverRunning());
+    }
+}
+
+TEST_F(HostFaults, AtTheEndTheFlagIsClearedAndTheContextsGivenBackWhateverFails) {
+    // The quit sequence's own calls: the flag's clearing (after its setting
+    // here), the window's destruction.
+    const struct {
+        const char* function;
+        std::size_t nth;
+    } cases[] = {{"SystemParametersInfoA", 2}, {"DestroyWindow", 1}};
+    for (const auto& [function, nth] : cases) {
+        SCOPED_TRACE(function);
+        resetHost();
+        createRenderingWindow();
+        runMode = saver;
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+        win32script::faults().arm(nth, function);
+        win32script::post(nullptr, WM_QUIT);
+        EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
+        EXPECT_EQ(win32script::faults().failed(), function);
+        EXPECT_FALSE(win32script::screenSaverRunning());
+        // The window may outlive its destruction that failed, but holds nothing.
+        EXPECT_TRUE(win32script::liveContexts().empty());
+        EXPECT_EQ(win32script::currentContext(), nullptr);
+        EXPECT_EQ(win32script::dcsHeld(), 0);
+    }
+}
+
 TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
     const RECT primary{0, 0, 800, 600};
     const RECT right{800, 0, 1440, 480};
@@ -114,14 +170,18 @@ TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
     }
 }
 
-TEST_F(HostFaults, APreviewParentNamedIsAskedAboutTwice) {
-    HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
-    HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
-    win32script::setForegroundWindow(foreground);
-    quitAtWait(1);
-    win32script::faults().arm(1, "IsWindow");
-    EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
-    EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+TEST_F(HostFaults, APreviewParentNamedIsAskedAboutThreeTimes) {
+    for (int wrongAnswers : {1, 2}) {
+        SCOPED_TRACE(wrongAnswers);
+        resetHost();
+        HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
+        HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
+        win32script::setForegroundWindow(foreground);
+        quitAtWait(1);
+        for (int i = 1; i <= wrongAnswers; ++i) win32script::faults().armAlso(i, "IsWindow");
+        EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
+        EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+    }
 }
 
 TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
@@ -155,6 +215,30 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
                                   "within 8 seconds.|Error"});
         EXPECT_EQ(win32script::messageBoxes()[0].type,
                   MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+    }
+}
+
+// Without its thread there is no bound, and a watch that cannot end the
+// process leaves it stuck: both calls are tried again.
+TEST_F(HostFaults, TheWatchIsStartedAndEndsTheProcessThoughACallFails) {
+    // The flag's clearing is its second call, after the setting here.
+    const struct {
+        const char* function;
+        std::size_t nth;
+    } cases[] = {{"CreateThread", 1}, {"TerminateProcess", 1}, {"SystemParametersInfoA", 2}};
+    for (const auto& [function, nth] : cases) {
+        SCOPED_TRACE(function);
+        resetHost();
+        runMode = saver;
+        win32script::faults().arm(nth, function);
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
+        ASSERT_TRUE(win32script::screenSaverRunning());
+        startStartupWatch();
+        EXPECT_EQ(win32script::runThreads(), 1);
+        EXPECT_EQ(win32script::faults().failed(), function);
+        EXPECT_EQ(win32script::terminatedWith(), std::optional<UINT>(0u));
+        EXPECT_FALSE(win32script::screenSaverRunning());
     }
 }
 

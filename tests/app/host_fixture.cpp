@@ -44,6 +44,7 @@ void resetHost(std::uint32_t clockMs) {
     displayOff = false;
     theTimer.holdPeriod(true);
     quitSequenceRunning = false;
+    saverRunningSet = false;
     stopDeskLayout();
 
     heldKeys = HeldKeys{};

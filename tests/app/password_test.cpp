@@ -59,13 +59,15 @@ TEST_F(Password, AcceptedOnceThenAlways) {
     EXPECT_TRUE(win32script::calls().empty());
 }
 
-TEST_F(Password, ReadsTheValueWithAFourByteBuffer) {
+TEST_F(Password, ReadsTheValueAndItsTypeWithAFourByteBuffer) {
     providePasswordCpl();
     verifySaverPassword(window);
     const std::vector<std::string> reads = callsTo("RegQueryValueExA");
     ASSERT_EQ(reads.size(), 1u);
-    // key, name, no reserved, no type wanted, buffer size 4
-    EXPECT_NE(reads[0].find(",\"ScreenSaveUsePassword\",0,0,4)"), std::string::npos) << reads[0];
+    // key, name, no reserved, the type wanted, buffer size 4
+    EXPECT_NE(reads[0].find(",\"ScreenSaveUsePassword\",0,"), std::string::npos) << reads[0];
+    EXPECT_EQ(reads[0].find(",\"ScreenSaveUsePassword\",0,0,"), std::string::npos) << reads[0];
+    EXPECT_EQ(reads[0].substr(reads[0].size() - 3), ",4)") << reads[0];
     EXPECT_EQ(
         callsTo("RegOpenKeyA"),
         std::vector<std::string>{call("RegOpenKeyA", HKEY_CURRENT_USER, "Control Panel\\Desktop")});
@@ -143,6 +145,48 @@ TEST_F(Password, FailuresLetTheSaverClose) {
             EXPECT_TRUE(verifySaverPassword(window));
             EXPECT_EQ(callsTo("RegOpenKeyA").size(), 2u);
         }
+    }
+}
+
+// A number stands as it is; text, as the registry's reference stores the
+// setting, is the number it spells; anything else could not be read.
+TEST_F(Password, TheValueIsReadByItsType) {
+    enum Outcome { noPassword, asks, unreadable };
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string stored;
+        Outcome outcome;
+    } cases[] = {
+        {"binary 0, one byte", REG_BINARY, std::string(1, '\0'), noPassword},
+        {"binary 1", REG_BINARY, std::string("\1\0\0\0", 4), asks},
+        {"text 0", REG_SZ, std::string("0\0", 2), noPassword},
+        {"text 1", REG_SZ, std::string("1\0", 2), asks},
+        {"text 1 without its zero", REG_SZ, "1", asks},
+        {"text 00", REG_SZ, std::string("00\0", 3), noPassword},
+        {"empty text", REG_SZ, std::string(1, '\0'), unreadable},
+        {"text that is no number", REG_SZ, std::string("no\0", 3), unreadable},
+        {"text with a blank", REG_SZ, std::string(" 0\0", 3), unreadable},
+        {"text too long for the buffer", REG_SZ, std::string("0000\0", 5), unreadable},
+        {"expandable text", 2u /* REG_EXPAND_SZ */, std::string("0\0", 2), unreadable},
+        {"big-endian number", 5u /* REG_DWORD_BIG_ENDIAN */, std::string(4, '\0'), unreadable},
+        {"no type", REG_NONE, std::string(4, '\0'), unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        asked.clear();
+        window = win32script::makeForeignWindow(RECT{0, 0, 640, 480});
+        providePasswordCpl();
+        win32script::registry().type = c.type;
+        win32script::registry().stored = c.stored;
+        EXPECT_EQ(verifySaverPassword(window), c.outcome != asks);
+        EXPECT_EQ(asked.size(), c.outcome == asks ? 1u : 0u);
+        EXPECT_EQ(usePassword, c.outcome != noPassword);
+        EXPECT_EQ(boxTexts(), c.outcome == unreadable
+                                  ? std::vector<std::string>{"Couldn't get pword value|Error"}
+                                  : std::vector<std::string>{});
+        EXPECT_EQ(win32script::openKeys(), 0);
     }
 }
 

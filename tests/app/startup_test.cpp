@@ -266,20 +266,22 @@ TEST_F(Startup, PreviewMode) {
 }
 
 TEST_F(Startup, PreviewWithoutParentRectangleFillsItsClientArea) {
-    // The window rectangle unreadable: the client area has the size; with
-    // that unreadable too, nothing is known and the window is empty.
+    // The window rectangle unreadable: the client area has the size, read
+    // again once; with that unreadable too, nothing is known and the window
+    // is empty.
     const struct {
-        bool clientRectFails;
+        int clientRectFailures;
         int width;
         int height;
-    } cases[] = {{false, 200, 150}, {true, 0, 0}};
+    } cases[] = {{0, 200, 150}, {1, 200, 150}, {2, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.clientRectFails);
+        SCOPED_TRACE(c.clientRectFailures);
         resetHost();
         desktop = makeDesktop();
         quitAtWait(1);
         win32script::fail().getWindowRect = true;
-        if (c.clientRectFails) win32script::faults().arm(1, "GetClientRect");
+        for (int i = 1; i <= c.clientRectFailures; ++i)
+            win32script::faults().armAlso(i, "GetClientRect");
         EXPECT_EQ(run("/p %parent%"), 1);
         EXPECT_EQ(boxTexts(), std::vector<std::string>{noRect});
         EXPECT_EQ(screenWidth, c.width);

@@ -68,6 +68,10 @@ TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
         "glVertexPointer(2, 5126, 32)",
         "glTexCoordPointer(2, 5126, 32)",
         "glColorPointer(4, 5126, 32)",
+        // Whether GL holds the array's pointers.
+        "glGetPointerv(32910)",
+        "glGetPointerv(32914)",
+        "glGetPointerv(32912)",
         "glDrawArrays(7, 0, 16)",  // GL_QUADS
         "glDisableClientState(32886)",
         "glDisableClientState(32888)",
@@ -262,6 +266,26 @@ TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
     EXPECT_NEAR((got[5].position[0] - got[4].position[0]) * 2048.0 / 2.0, 52.0, 1e-4);
     EXPECT_TRUE(glrec::enabled(GL_FOG));
     EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+}
+
+// A pointer call that failed leaves GL reading where it read before, at
+// address 0 for the first draw: nothing is drawn until GL holds the array.
+TEST_F(SpriteDraw, NothingIsDrawnFromAnArrayGLDoesNotHold) {
+    place({{Vector3(10, 0, 0), Colour()}});
+    for (const char* function :
+         {"glVertexPointer", "glTexCoordPointer", "glColorPointer", "glGetPointerv"}) {
+        SCOPED_TRACE(function);
+        simpleView(cloud.sprites);
+        glrec::faults().arm(1, function);
+        cloud.draw();
+        EXPECT_EQ(glrec::faults().failed(), function);
+        EXPECT_TRUE(glrec::draws().empty());
+        EXPECT_TRUE(glrec::driverFaults().empty()) << glrec::driverFaults().front();
+        // The arrays are off again after it, and the next frame draws.
+        EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+        cloud.draw();
+        EXPECT_EQ(glrec::draws().size(), 1u);
+    }
 }
 
 TEST_F(SpriteDraw, ArraysAreSizedWithTheCloud) {

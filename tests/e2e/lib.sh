@@ -247,11 +247,41 @@ ov_reg_add() {
     wine reg add "$@" /f >>"$ov_dir/reg.log" 2>&1 || ov_fail "reg add $*"
 }
 
-# ov_start_saver ARGS...: starts the saver in the background; sets ov_saver_pid.
-# The wine loader execs into the Windows process, so the pid is the saver's own.
+# ov_is_pe64 FILE: the program is a 64-bit (x86-64) one.
+ov_is_pe64() {
+    local header
+    header=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ') || return 1
+    [ "$(od -An -t x2 -j $((header + 4)) -N 2 "$1" | tr -d ' ')" = 8664 ]
+}
+
+# ov_loader FILE: the wine loader for the program. A loader execs into the
+# Windows process, so the pid is the program's own, but only for a program of
+# its own width: wine, the 32-bit one, hands a 64-bit program to start.exe,
+# which runs it as another process.
+ov_loader() {
+    if ov_is_pe64 "$1" && [ -x /usr/lib/wine/wine64 ]; then
+        echo /usr/lib/wine/wine64
+    else
+        echo wine
+    fi
+}
+
+# ov_own_process PID: the process is the saver itself, not a loader's helper.
+ov_own_process() {
+    local args
+    args=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) || return 1
+    case $args in
+        *start.exe* | "") return 1 ;;
+        *Orbivane.scr*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# ov_start_saver ARGS...: starts the saver in the background; sets ov_saver_pid,
+# the saver's own process (see ov_loader).
 ov_start_saver() {
     ov_saver_log="$ov_dir/saver.$(date +%s%N).log"
-    wine "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
+    "$(ov_loader "$ORBIVANE_SCR")" "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
     ov_saver_pid=$!
     ov_started_pids+=("$ov_saver_pid")
     ov_log "started Orbivane.scr $* (pid $ov_saver_pid)"

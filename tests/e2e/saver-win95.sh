@@ -8,10 +8,13 @@
 #                             the saver ends
 #   saver-win95.sh no-value   no ScreenSaveUsePassword value: a key brings
 #                             "Couldn't get pword value"; after OK the saver ends
+#   saver-win95.sh text       password off, the value stored as text ("0", as
+#                             the registry's reference gives it): a key ends it
+#                             at once, with no password asked for
 # Every ending gives exit code 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-case=${1:?usage: saver-win95.sh key|button|password|no-value}
+case=${1:?usage: saver-win95.sh key|button|password|no-value|text}
 ov_begin "saver-win95-$case"
 
 ov_win98
@@ -19,6 +22,7 @@ desktop='HKCU\Control Panel\Desktop'
 case $case in
     key | button) ov_reg_add "$desktop" /v ScreenSaveUsePassword /t REG_DWORD /d 0 ;;
     password) ov_reg_add "$desktop" /v ScreenSaveUsePassword /t REG_DWORD /d 1 ;;
+    text) ov_reg_add "$desktop" /v ScreenSaveUsePassword /t REG_SZ /d 0 ;;
     no-value) wine reg delete "$desktop" /v ScreenSaveUsePassword /f >>"$ov_dir/reg.log" 2>&1 || true ;;
     *) ov_fail "unknown case $case" ;;
 esac
@@ -59,5 +63,10 @@ case $case in
         ov_keys "$xwin" b
         ov_expect_box "Error" "Couldn't get pword value"
         ov_expect_exit "$ov_saver_pid" 20 1 "after OK the saver ends"
+        ;;
+    text)
+        ov_keys "$xwin" b
+        # A box ("Password CPL could not be found") would hold it until answered.
+        ov_expect_exit "$ov_saver_pid" 20 1 "a key ends the saver without asking"
         ;;
 esac

@@ -1,29 +1,40 @@
-// The single-fault sweep: every fallible call the Windows host and the scene
-// make in six scripted runs from start to exit, failed one at a time, one
-// process per fault point (the switch is armed from ORBIVANE_FAULT before
-// static construction). Each run is judged against the fault-free run of its
-// scenario.
+// The fault sweep: every fallible call the Windows host and the scene make in
+// scripted runs from start to exit, failed one at a time, one process per
+// fault point (the switch is armed from ORBIVANE_FAULT before static
+// construction); then a sample of pairs of faults. Each run is judged against
+// the fault-free run of its scenario, frame by frame.
 //
 //   fault_sweep            runs the sweep, prints the figures, fails on any
-//                          unsound point or when fewer points are reached
+//                          unsound point or pair, or when fewer points are reached
 //   fault_sweep --run NAME runs one scenario in this process and prints what
 //                          it saw (the sweep's children)
+#include <dlfcn.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include "app/host_state.h"
 #include "app/startup.h"
+#include "app/startup_watch.h"
 #include "core/frame_timer.h"
 #include "recording_gl.h"
 #include "render/scene.h"
@@ -33,13 +44,27 @@
 // After windows.h, whose types it needs.
 #include "mmsystem.h"
 
+// The calendar time the random source is seeded from: fixed, so every run of
+// a scenario draws the same discs and frames compare whole.
+extern "C" time_t time(time_t* out) {
+    const time_t fixed = 1700000000;
+    if (out != nullptr) *out = fixed;
+    return fixed;
+}
+
 namespace {
 
 // Fewer points than this means a scenario no longer reaches what it did
-// (2740 when this was written; the first sweep of the host found 1547; 2458
-// once the sprites took their view as data, without the six reads of GL a
-// frame that were fallible calls of their own).
-constexpr std::size_t leastPoints = 2200;
+// (2740 when the sweep was first written, the first sweep of the host having
+// found 1547; 2458 once the sprites took their view as data, without the six
+// reads of GL a frame that were fallible calls of their own; 3436 with the
+// scenarios of negative origins and of a stuck driver).
+constexpr std::size_t leastPoints = 3300;
+// Pairs of faults tried, from a fixed seed.
+constexpr std::size_t pairsToTry = 300;
+constexpr std::uint32_t pairSeed = 22;
+// A point's run takes a fraction of a second; past this it counts as hung.
+constexpr int pointLimitSeconds = 5;
 
 // ---------------------------------------------------------------------------
 // The scenarios
@@ -64,6 +89,8 @@ struct Scenario {
     std::vector<RECT> changedMonitors;
     Password password;
     std::vector<Event> events;
+    // A call of the driver that never returns, or null.
+    const char* stallsIn = nullptr;
 };
 
 constexpr unsigned startMs = 100000;
@@ -79,6 +106,7 @@ const Scenario scenarios[] = {
      {},
      noPassword,
      {{60, reactivate, 0}, {120, keyPress, VK_LEFT}, {180, keyPress, 'A'}}},
+    // The setting stored as text, as the registry's reference gives it.
     {"saver-95-password",
      "/s",
      VER_PLATFORM_WIN32_WINDOWS,
@@ -97,6 +125,16 @@ const Scenario scenarios[] = {
       {140, reactivate, 0},
       {180, displayChange, 0},
       {240, altF4, 0}}},
+    // Origins below 0, which a failed origin read (0) would pass for: a
+    // monitor above and left of the primary at the start, one left of it
+    // after the change.
+    {"saver-nt-left",
+     "/s",
+     VER_PLATFORM_WIN32_NT,
+     {primary, RECT{-800, -200, 0, 400}},
+     {primary, RECT{-800, 0, 0, 768}},
+     noPassword,
+     {{60, displayChange, 0}, {120, altF4, 0}}},
     {"preview",
      "/p %box%",
      VER_PLATFORM_WIN32_WINDOWS,
@@ -106,6 +144,15 @@ const Scenario scenarios[] = {
      {{60, keyPress, 'A'}, {120, closeSettings, 0}}},
     {"configure", "/c", VER_PLATFORM_WIN32_WINDOWS, {primary}, {}, noPassword, {}},
     {"change-password", "/a %dialog%", VER_PLATFORM_WIN32_WINDOWS, {primary}, {}, noPassword, {}},
+    // A driver that never gives a context: the start-up watch ends the saver.
+    {"saver-95-stuck",
+     "/s",
+     VER_PLATFORM_WIN32_WINDOWS,
+     {primary},
+     {},
+     noPassword,
+     {},
+     "wglCreateContext"},
 };
 
 const Scenario* findScenario(const std::string& name) {
@@ -115,15 +162,54 @@ const Scenario* findScenario(const std::string& name) {
     return nullptr;
 }
 
+// The exit code of a run a failure of start-up ended, by the function that
+// failed: 0 when no window could be had for drawing, 1 when the window's
+// creation step failed (its quit message ends the loop as any end does).
+// Any other run ends as the fault-free one does.
+const struct {
+    const char* function;
+    int exitCode;
+} endingExitCodes[] = {{"RegisterClassA", 0},    {"CreateWindowExA", 0}, {"GetDC", 1},
+                       {"ChoosePixelFormat", 1}, {"SetPixelFormat", 1},  {"wglCreateContext", 1},
+                       {"wglMakeCurrent", 1}};
+
+// The points allowed to close the saver without the password, by function
+// and the function that calls it, each with why.
+const struct {
+    const char* function;
+    const char* caller;
+    const char* reason;
+} failOpenAllowed[] = {
+    {"RegOpenKeyA", "loadVerifyRoutine",
+     "no desktop settings to say a password is used: the 95 line's password is the saver's "
+     "own, and a saver nobody can close would lock the user out of the desk"},
+    {"RegQueryValueExA", "readUsePassword", "the setting cannot be read: as above"},
+    {"GetSystemDirectoryA", "loadSystemModule",
+     "PASSWORD.CPL cannot be named: nothing could check the password"},
+    {"LoadLibraryA", "loadSystemModule", "PASSWORD.CPL cannot be loaded: as above"},
+    {"GetProcAddress", "loadVerifyRoutine", "VerifyScreenSavePwd is not in PASSWORD.CPL: as above"},
+    {"IsWindow", "verifySaverPassword",
+     "the window the dialog would belong to is gone: nobody is left to ask"},
+};
+
+// Missing message boxes a failed call excuses: its own box, or the thread
+// that would have shown it and the wait that gave it time.
+const char* const excusesAMissingBox[] = {"MessageBoxA", "CreateThread", "WaitForSingleObject"};
+
 // ---------------------------------------------------------------------------
 // One run, in this process
 
 const RECT dialogRect{200, 150, 600, 550};
 const RECT boxRect{240, 180, 392, 292};
 
+struct Frame {
+    unsigned atMs;
+    std::uint64_t content;
+    std::string fault;  // "" for a frame whose picture is where it belongs
+};
+
 struct StepSeen {
-    int good = 0;
-    int bad = 0;
+    std::vector<Frame> frames;
     int verifies = 0;
     int changes = 0;
     std::vector<std::string> boxes;
@@ -136,13 +222,22 @@ struct Run {
     HWND box = nullptr;
     std::size_t next = 0;  // the next event
     int faultStep = -1;
+    // The step of the last fault, and how many calls have failed.
+    int lastFaultStep = -1;
+    std::size_t failuresSeen = 0;
     std::vector<StepSeen> steps;
     std::size_t boxesSeen = 0;
     int verifies = 0;
-    std::string why;  // of the first bad frame
+    // The screen-saver-running flag: seen set on a guarded frame, and
+    // cleared again while the saver still ran.
+    bool flagHeld = false;
+    bool flagDropped = false;
 };
 
 Run run;
+
+// TerminateProcess was called: the process ends here.
+struct Terminated {};
 
 int step() {
     return static_cast<int>(run.next);
@@ -159,9 +254,13 @@ void closeStep() {
         run.steps[step()].boxes.push_back(boxes[run.boxesSeen].text + "|" +
                                           boxes[run.boxesSeen].caption);
     }
-    const bool failed =
-        !win32script::faults().failed().empty() || !glrec::faults().failed().empty();
-    if (failed && run.faultStep < 0) run.faultStep = step();
+    const std::size_t failures =
+        win32script::faults().failedCalls().size() + glrec::faults().failedCalls().size();
+    if (failures > run.failuresSeen) {
+        run.failuresSeen = failures;
+        if (run.faultStep < 0) run.faultStep = step();
+        run.lastFaultStep = step();
+    }
 }
 
 BOOL WINAPI verifyScreenSavePwd(HWND window) {
@@ -214,7 +313,16 @@ void onTime() {
         ++run.next;
     }
     const unsigned last = events.empty() ? 0 : events.back().atMs;
-    if (nowMs() > last + slackMs) throw std::runtime_error("never ended");
+    const unsigned watch = run.scenario->stallsIn != nullptr ? startupLimitMs : 0;
+    if (nowMs() > last + slackMs + watch) throw std::runtime_error("never ended");
+}
+
+// The driver does not return: the start-up watch's thread runs meanwhile,
+// and must end the process.
+void stalled() {
+    win32script::runThreads();
+    if (win32script::terminatedWith()) throw Terminated{};
+    throw std::runtime_error("stuck in the driver, and the watch did not end the process");
 }
 
 // ----- the frame check
@@ -278,6 +386,10 @@ std::string frameFault(bool presented) {
         win32script::liveContexts().count(glContext) == 0) {
         return "no current context";
     }
+    // Whenever the saver runs with a password on the 95 line, the system
+    // must hold its keys off the desk.
+    const bool guarded = runMode == saver && !isWindowsNT && usePassword;
+    if (guarded && !win32script::screenSaverRunning()) return "screen-saver-running flag clear";
     const auto& clears = glrec::clears();
     if (clears.empty()) return "not cleared";
     const glrec::Clear& c = clears.front();
@@ -317,15 +429,53 @@ std::string frameFault(bool presented) {
     return "";
 }
 
-void onSwap(bool presented) {
-    const std::string fault = frameFault(presented);
-    StepSeen& seen = run.steps[step()];
-    if (fault.empty()) {
-        ++seen.good;
-    } else {
-        ++seen.bad;
-        if (run.why.empty()) run.why = fault;
+// FNV-1a over 64-bit words.
+struct Hash {
+    std::uint64_t value = 14695981039346656037ull;
+    void add(std::uint64_t word) { value = (value ^ word) * 1099511628211ull; }
+    void add(double x) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        add(bits);
     }
+    void add(const std::vector<unsigned char>& bytes) {
+        add(static_cast<std::uint64_t>(bytes.size()));
+        for (unsigned char b : bytes) add(static_cast<std::uint64_t>(b));
+    }
+};
+
+// What the frame shows: each draw's vertices (count, positions, colours,
+// texture coordinates) and the content of the texture bound to it.
+std::uint64_t frameContent() {
+    Hash h;
+    for (const glrec::Draw& d : glrec::draws()) {
+        h.add(static_cast<std::uint64_t>(d.mode));
+        h.add(static_cast<std::uint64_t>(d.vertices.size()));
+        for (const glrec::DrawnVertex& v : d.vertices) {
+            for (double x : v.position) h.add(x);
+            for (double x : v.texCoord) h.add(x);
+            for (double x : v.colour) h.add(x);
+        }
+        const glrec::Image* image = glrec::image(d.texture);
+        if (image == nullptr) {
+            h.add(std::uint64_t(0));
+            continue;
+        }
+        h.add(static_cast<std::uint64_t>(image->width));
+        h.add(static_cast<std::uint64_t>(image->height));
+        h.add(static_cast<std::uint64_t>(image->internalFormat));
+        h.add(static_cast<std::uint64_t>(image->format));
+        h.add(image->bytes);
+    }
+    return h.value;
+}
+
+void onSwap(bool presented) {
+    const bool guarded = runMode == saver && !isWindowsNT && usePassword;
+    const bool flag = win32script::screenSaverRunning();
+    if (guarded && flag) run.flagHeld = true;
+    if (guarded && !flag && run.flagHeld) run.flagDropped = true;
+    run.steps[step()].frames.push_back(Frame{nowMs(), frameContent(), frameFault(presented)});
     glrec::clear();
 }
 
@@ -344,6 +494,22 @@ std::string withHandles(std::string commandLine) {
     return commandLine;
 }
 
+// This executable's load address: call sites are printed relative to it, so
+// the sweep (the same executable) can name them.
+std::uintptr_t imageBase() {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&imageBase), &info) == 0) return 0;
+    return reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
+void printSites(const FaultCounter& counter) {
+    for (const FaultCounter::Failure& f : counter.failedCalls()) {
+        std::printf(
+            "site %s %zx\n", f.function.c_str(),
+            static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(f.site) - imageBase()));
+    }
+}
+
 const char systemFolder[] = "C:\\WINDOWS\\SYSTEM\\";
 
 int runOne(const Scenario& scenario) {
@@ -355,7 +521,12 @@ int runOne(const Scenario& scenario) {
     theTimer.setPaused(false);
     win32script::setPlatform(scenario.platform);
     win32script::setMonitors(scenario.monitors);
-    win32script::registry().usePassword = scenario.password == wrongThenRight ? 1u : 0u;
+    if (scenario.password == wrongThenRight) {
+        win32script::registry().type = REG_SZ;
+        win32script::registry().stored = std::string("1\0", 2);
+    } else {
+        win32script::registry().usePassword = 0u;
+    }
     win32script::provideModule(
         std::string(systemFolder) + "PASSWORD.CPL",
         {{"VerifyScreenSavePwd", win32script::routine(verifyScreenSavePwd)}});
@@ -369,52 +540,86 @@ int runOne(const Scenario& scenario) {
     win32script::onWait([](DWORD) { onTime(); });
     win32script::onSleep([](DWORD) { onTime(); });
     win32script::onSwapBuffers(onSwap);
+    if (scenario.stallsIn != nullptr) win32script::stallIn(scenario.stallsIn, stalled);
+    // A real GL does nothing without a current context.
+    glrec::useContextQuery([] { return win32script::currentContext() != nullptr; });
     glrec::clear();
 
     std::string ended;
     int exitCode = -1;
+    bool terminated = false;
     try {
         exitCode = runOrbivane(reinterpret_cast<HINSTANCE>(std::uintptr_t(0x400000)),
                                withHandles(scenario.commandLine).c_str());
         ended = "end";
+    } catch (const Terminated&) {
+        ended = "end";
+        terminated = true;
+        exitCode = static_cast<int>(*win32script::terminatedWith());
     } catch (const std::exception& e) {
         ended = std::string("hang ") + e.what();
     }
     closeStep();
 
-    // What the run left behind, but for what a failed release call itself held.
-    const std::string failed = win32script::faults().failed();
+    // What the run left behind, but for what a failed release call itself
+    // held. A process that was ended leaves the system only its flag and
+    // its timer period.
     std::vector<std::string> left;
-    for (HWND w : win32script::createdWindows()) {
-        if (win32script::windowInfo(w).alive && failed != "DestroyWindow") left.push_back("window");
+    const auto failed = [](const char* function) {
+        for (const FaultCounter::Failure& f : win32script::faults().failedCalls()) {
+            if (f.function == function) return true;
+        }
+        return false;
+    };
+    if (!terminated) {
+        for (HWND w : win32script::createdWindows()) {
+            // A window that could not be destroyed stays, holding nothing.
+            if (win32script::windowInfo(w).alive && !failed("DestroyWindow"))
+                left.push_back("window");
+        }
+        if (win32script::dcsHeld() != 0 && !failed("ReleaseDC")) left.push_back("device context");
+        if (!win32script::liveContexts().empty() && !failed("wglDeleteContext"))
+            left.push_back("GL context");
+        if (win32script::currentContext() != nullptr) left.push_back("a current GL context");
+        if (win32script::openKeys() != 0 && !failed("RegCloseKey")) left.push_back("registry key");
+        if (!win32script::loadedModules().empty() && !failed("FreeLibrary"))
+            left.push_back("module");
     }
-    // A window a failed DestroyWindow left still holds its DC and GL context.
-    const bool windowKept = failed == "DestroyWindow";
-    if (win32script::dcsHeld() != 0 && failed != "ReleaseDC" && !windowKept)
-        left.push_back("device context");
-    if (!win32script::liveContexts().empty() && failed != "wglDeleteContext" && !windowKept)
-        left.push_back("GL context");
-    // The timer holds its period until the process ends.
-    if (win32script::timerPeriodsHeld() != (theTimer.timerPeriod() > 0 ? 1 : 0))
+    // The timer holds its period until the process ends, unless the watch gave it back.
+    const int periods = terminated ? 0 : theTimer.timerPeriod() > 0 ? 1 : 0;
+    if (win32script::timerPeriodsHeld() != periods && !failed("timeEndPeriod"))
         left.push_back("timer period");
-    if (win32script::openKeys() != 0 && failed != "RegCloseKey") left.push_back("registry key");
-    if (!win32script::loadedModules().empty() && failed != "FreeLibrary") left.push_back("module");
-    if (win32script::screenSaverRunning() && failed != "SystemParametersInfoA")
-        left.push_back("screen-saver-running flag");
+    if (win32script::screenSaverRunning()) left.push_back("screen-saver-running flag");
+    if (run.flagDropped) left.push_back("the running flag cleared while the saver ran");
 
     std::printf("points %zu %zu\n", win32script::faults().calls(), glrec::faults().calls());
-    std::printf("fault %d %s%s\n", run.faultStep, win32script::faults().failed().c_str(),
-                glrec::faults().failed().c_str());
+    std::printf("fault %d %d %s%s\n", run.faultStep, run.lastFaultStep,
+                win32script::faults().failed().c_str(), glrec::faults().failed().c_str());
+    printSites(win32script::faults());
+    printSites(glrec::faults());
+    // The Windows calls by function: the sweep finds the fallbacks a fault
+    // leads to (calls the fault-free run never makes this often).
+    const auto& upToFault = win32script::faults().callsByNameAtFirstFailure();
+    for (const auto& [function, count] : win32script::faults().callsByName()) {
+        const auto before = upToFault.find(function);
+        std::printf("calls %s %zu %zu\n", function.c_str(), count,
+                    before == upToFault.end() ? std::size_t(0) : before->second);
+    }
     std::printf("%s\n", ended.c_str());
     std::printf("exit %d %d\n", step(), exitCode);
     std::printf("cursor %d\n", win32script::cursorCount());
     for (std::size_t i = 0; i < run.steps.size(); ++i) {
         const StepSeen& s = run.steps[i];
-        std::printf("step %zu %d %d %d %d\n", i, s.good, s.bad, s.verifies, s.changes);
+        std::printf("step %zu %d %d\n", i, s.verifies, s.changes);
+        for (const Frame& f : s.frames) {
+            std::printf("frame %zu %u %llx %s\n", i, f.atMs,
+                        static_cast<unsigned long long>(f.content),
+                        f.fault.empty() ? "-" : f.fault.c_str());
+        }
         for (const std::string& b : s.boxes) std::printf("box %zu %s\n", i, b.c_str());
     }
     for (const std::string& l : left) std::printf("left %s\n", l.c_str());
-    if (!run.why.empty()) std::printf("why %s\n", run.why.c_str());
+    for (const std::string& d : glrec::driverFaults()) std::printf("driver %s\n", d.c_str());
     std::printf("done\n");
     std::fflush(stdout);
     return 0;
@@ -423,12 +628,25 @@ int runOne(const Scenario& scenario) {
 // ---------------------------------------------------------------------------
 // The sweep
 
+struct Site {
+    std::string function;
+    std::size_t offset;
+    bool operator<(const Site& o) const {
+        return function != o.function ? function < o.function : offset < o.offset;
+    }
+};
+
 struct Seen {
     bool complete = false;
+    bool timedOut = false;
     std::size_t win32Points = 0;
     std::size_t glPoints = 0;
     int faultStep = -1;
+    int lastFaultStep = -1;
     std::string failed;
+    std::vector<Site> sites;
+    // Windows calls by function: in all, and up to the first fault.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> calls;
     bool hung = false;
     std::string hang;
     int endStep = -1;
@@ -436,7 +654,7 @@ struct Seen {
     int cursor = 0;
     std::vector<StepSeen> steps;
     std::vector<std::string> left;
-    std::string why;
+    std::vector<std::string> driver;
 };
 
 Seen parse(const std::string& out) {
@@ -447,13 +665,27 @@ Seen parse(const std::string& out) {
         std::istringstream words(line);
         std::string what;
         words >> what;
+        const auto rest = [&words] {
+            std::string text;
+            std::getline(words, text);
+            return text.empty() ? text : text.substr(1);
+        };
         if (what == "points") {
             words >> seen.win32Points >> seen.glPoints;
         } else if (what == "fault") {
-            words >> seen.faultStep >> seen.failed;
+            words >> seen.faultStep >> seen.lastFaultStep >> seen.failed;
+        } else if (what == "site") {
+            Site site;
+            words >> site.function >> std::hex >> site.offset;
+            seen.sites.push_back(site);
+        } else if (what == "calls") {
+            std::string function;
+            std::size_t all = 0, upToFault = 0;
+            words >> function >> all >> upToFault;
+            seen.calls[function] = {all, upToFault};
         } else if (what == "hang") {
             seen.hung = true;
-            std::getline(words, seen.hang);
+            seen.hang = rest();
         } else if (what == "exit") {
             words >> seen.endStep >> seen.exitCode;
         } else if (what == "cursor") {
@@ -461,20 +693,26 @@ Seen parse(const std::string& out) {
         } else if (what == "step") {
             std::size_t i = 0;
             StepSeen s;
-            words >> i >> s.good >> s.bad >> s.verifies >> s.changes;
+            words >> i >> s.verifies >> s.changes;
             seen.steps.push_back(s);
+        } else if (what == "frame") {
+            std::size_t i = 0;
+            Frame f;
+            words >> i >> f.atMs >> std::hex >> f.content >> std::dec;
+            f.fault = rest();
+            if (f.fault == "-") f.fault.clear();
+            if (i < seen.steps.size()) seen.steps[i].frames.push_back(f);
         } else if (what == "box") {
             std::size_t i = 0;
             words >> i;
-            std::string text;
-            std::getline(words, text);
-            if (i < seen.steps.size()) seen.steps[i].boxes.push_back(text.substr(1));
+            const std::string text = rest();
+            if (i < seen.steps.size()) seen.steps[i].boxes.push_back(text);
         } else if (what == "left") {
-            std::string l;
-            std::getline(words, l);
-            seen.left.push_back(l.substr(1));
-        } else if (what == "why") {
-            std::getline(words, seen.why);
+            seen.left.push_back(rest());
+        } else if (what == "driver") {
+            seen.driver.push_back(rest());
+        } else if (what == "timeout") {
+            seen.timedOut = true;
         } else if (what == "done") {
             seen.complete = true;
         }
@@ -482,72 +720,166 @@ Seen parse(const std::string& out) {
     return seen;
 }
 
+// The function a call site lies in, as the symbolizer names it, without
+// its namespace of this file or its parameters.
+std::string siteCaller(std::size_t offset, bool withLine = false) {
+#if defined(__SANITIZE_ADDRESS__)
+    char text[512] = {0};
+    // The return address is just past the call.
+    void* pc = reinterpret_cast<void*>(imageBase() + offset - 1);
+    __sanitizer_symbolize_pc(pc, withLine ? "%f %s:%l" : "%f", text, sizeof text);
+    std::string name = text;
+    const std::string anonymous = "(anonymous namespace)::";
+    for (std::size_t at; (at = name.find(anonymous)) != std::string::npos;)
+        name.erase(at, anonymous.size());
+    if (!withLine) name = name.substr(0, name.find('('));
+    return name;
+#else
+    (void)withLine;
+    return "0x" + std::to_string(offset);
+#endif
+}
+
 enum Verdict { sound, failOpen, unsound };
 
-// Judges a faulted run against the fault-free one; `why` says what was wrong.
-Verdict judge(const Scenario& scenario, const Seen& ref, const Seen& f, std::string& why) {
-    if (!f.complete) return why = "crashed or a sanitizer stopped it", unsound;
-    if (f.hung) return why = "hung:" + f.hang, unsound;
-    if (!f.left.empty()) return why = "left behind: " + f.left.front(), unsound;
+struct Judged {
+    Verdict verdict;
+    std::string why;
+};
+
+bool listedFailOpen(const Seen& f) {
+    for (const Site& site : f.sites) {
+        const std::string caller = siteCaller(site.offset);
+        for (const auto& allowed : failOpenAllowed) {
+            if (site.function == allowed.function && caller == allowed.caller) return true;
+        }
+    }
+    return false;
+}
+
+int expectedEndingExitCode(const Seen& f, const Seen& ref) {
+    for (const auto& e : endingExitCodes) {
+        for (const Site& site : f.sites) {
+            if (site.function == e.function) return e.exitCode;
+        }
+    }
+    return ref.exitCode;
+}
+
+bool excusesMissingBox(const Seen& f) {
+    for (const char* function : excusesAMissingBox) {
+        for (const Site& site : f.sites) {
+            if (site.function == function) return true;
+        }
+    }
+    return false;
+}
+
+// Frames of step s that are wrong: shown wrong, or unlike the fault-free
+// run's frame at the same moment, or (unless the run ended in this step)
+// missing where that run showed one.
+int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string& first) {
+    int wrong = 0;
+    for (const Frame& f : x.frames) {
+        const Frame* same = nullptr;
+        for (const Frame& g : r.frames) {
+            if (g.atMs == f.atMs) same = &g;
+        }
+        std::string fault = f.fault;
+        if (fault.empty() && same == nullptr) fault = "a frame the full run has not";
+        if (fault.empty() && same->content != f.content) fault = "content";
+        if (fault.empty()) continue;
+        ++wrong;
+        if (first.empty()) first = fault;
+    }
+    if (endsHere) return wrong;
+    for (const Frame& g : r.frames) {
+        bool shown = false;
+        for (const Frame& f : x.frames) shown = shown || f.atMs == g.atMs;
+        if (shown) continue;
+        ++wrong;
+        if (first.empty()) first = "missing";
+    }
+    return wrong;
+}
+
+// Judges a faulted run against the fault-free one, allowing this many wrong frames.
+Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrongAllowed) {
+    if (f.timedOut) {
+        return {unsound, "hung: no end within the " + std::to_string(pointLimitSeconds) +
+                             " s limit per point"};
+    }
+    if (!f.complete) return {unsound, "crashed or a sanitizer stopped it"};
+    if (f.hung) return {unsound, "hung: " + f.hang};
+    if (!f.driver.empty()) return {unsound, "a driver would fail: " + f.driver.front()};
+    if (!f.left.empty()) return {unsound, "left behind: " + f.left.front()};
     const int fs = f.faultStep;
-    // Ended by the fault: a quiet exit or one after a message, at the step
-    // the fault came in. Any other end must be the full run's.
-    const bool atFault = f.endStep == fs;
-    if (f.endStep > ref.endStep) return why = "ran on past its end", unsound;
+    // Ended by a fault: a quiet exit or one after a message, at the step
+    // that fault came in. Any other end must be the full run's.
+    const bool atFault = f.endStep == fs || f.endStep == f.lastFaultStep;
+    if (f.endStep > ref.endStep) return {unsound, "ran on past its end"};
     if (f.endStep < ref.endStep && !atFault) {
-        return why = "ended at a later step, not at the fault", unsound;
+        return {unsound, "ended at a later step, not at the fault"};
     }
     // The cursor is as the full run left it, or the run ended with it hidden.
-    if (f.cursor != ref.cursor && !(atFault && f.cursor <= 0)) return why = "cursor", unsound;
-    if (!atFault && f.exitCode != ref.exitCode) return why = "exit code", unsound;
+    if (f.cursor != ref.cursor && !(atFault && f.cursor <= 0)) return {unsound, "cursor"};
+    const int exitWanted = atFault ? expectedEndingExitCode(f, ref) : ref.exitCode;
+    if (f.exitCode != exitWanted) {
+        return {unsound,
+                "exit code " + std::to_string(f.exitCode) + ", not " + std::to_string(exitWanted)};
+    }
 
     int glitches = 0;
+    std::string firstWrong;
     bool unasked = false;
     for (int s = fs; s <= f.endStep; ++s) {
         const StepSeen& r = ref.steps[s];
         const StepSeen& x = f.steps[s];
         const bool endsHere = atFault && s == f.endStep;
+        glitches += wrongFrames(r, x, endsHere, firstWrong);
         if (endsHere) {
             // Never asked more often than the user pressed.
             if (x.verifies > r.verifies || x.changes > r.changes) {
-                return why = "password asked more often", unsound;
+                return {unsound, "password asked more often"};
             }
             unasked = x.verifies < r.verifies || f.endStep < ref.endStep;
         } else {
-            glitches += std::max(x.bad, r.good - x.good);
-            if (x.verifies != r.verifies) return why = "password asked differently", unsound;
-            if (x.changes != r.changes) return why = "password change", unsound;
+            if (x.verifies != r.verifies) return {unsound, "password asked differently"};
+            if (x.changes != r.changes) return {unsound, "password change"};
         }
-        if (s != fs && x.boxes != r.boxes) return why = "message boxes after the fault", unsound;
-        if (s == fs && !endsHere) {
+        const bool faultHere = s == fs || s == f.lastFaultStep;
+        if (!faultHere && x.boxes != r.boxes) return {unsound, "message boxes after the fault"};
+        if (faultHere && !endsHere) {
             // A message about the failure may come; the boxes the run shows
-            // anyway still come, but for one whose own call failed.
+            // anyway still come, but for one the failure excuses.
             std::size_t missing = 0;
             for (const std::string& b : r.boxes) {
                 bool shown = false;
                 for (const std::string& y : x.boxes) shown = shown || y == b;
                 missing += shown ? 0 : 1;
             }
-            if (missing > (f.failed == "MessageBoxA" ? 1u : 0u)) {
-                return why = "a message went missing", unsound;
+            if (missing > (excusesMissingBox(f) ? 1u : 0u)) {
+                return {unsound, "a message went missing"};
             }
         }
     }
-    if (glitches > 1) {
-        return why = "wrong frames: " + std::to_string(glitches) + " (" + f.why + ")", unsound;
+    if (glitches > wrongAllowed) {
+        return {unsound, "wrong frames: " + std::to_string(glitches) + " (" + firstWrong + ")"};
     }
-    // Closed, once the user asked to, without the password given.
-    if (atFault && unasked && scenario.password == wrongThenRight && fs > 0) {
-        return why = "closed without the password", failOpen;
+    // Closed, once the user asked to, without the password given: only
+    // where the list allows it.
+    if (atFault && unasked && scenario.password == wrongThenRight && f.endStep > 0) {
+        if (!listedFailOpen(f)) return {unsound, "closed without the password, not on the list"};
+        return {failOpen, "closed without the password"};
     }
-    return sound;
+    return {sound, ""};
 }
 
 struct Child {
     pid_t pid;
     int fd;
     std::string out;
-    std::string fault;
+    std::chrono::steady_clock::time_point started;
 };
 
 Child spawn(const char* self, const Scenario& scenario, const std::string& fault) {
@@ -567,16 +899,31 @@ Child spawn(const char* self, const Scenario& scenario, const std::string& fault
         _exit(127);
     }
     close(pipeFds[1]);
-    return Child{pid, pipeFds[0], "", fault};
+    return Child{pid, pipeFds[0], "", std::chrono::steady_clock::now()};
 }
 
-// Runs the children for these faults, `jobs` at a time; outputs in order.
+// Runs the children for these faults, `jobs` at a time; outputs in order. A
+// child past the limit is killed, its output marked "timeout".
 std::vector<std::string> runAll(const char* self, const Scenario& scenario,
                                 const std::vector<std::string>& faults, int jobs) {
     std::vector<std::string> outs(faults.size());
     std::map<int, std::size_t> running;  // fd -> index
     std::vector<Child> children(faults.size());
     std::size_t started = 0;
+    const auto finish = [&](int fd, const std::string& extra) {
+        Child& c = children[running[fd]];
+        close(fd);
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        std::string out = c.out + extra;
+        // A sanitizer's report or a crash: the run counts as incomplete.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            const std::size_t done = out.find("\ndone");
+            if (done != std::string::npos) out.erase(done, 5);
+        }
+        outs[running[fd]] = out;
+        running.erase(fd);
+    };
     while (started < faults.size() || !running.empty()) {
         while (started < faults.size() && static_cast<int>(running.size()) < jobs) {
             children[started] = spawn(self, scenario, faults[started]);
@@ -585,78 +932,179 @@ std::vector<std::string> runAll(const char* self, const Scenario& scenario,
         }
         std::vector<pollfd> fds;
         for (const auto& r : running) fds.push_back(pollfd{r.first, POLLIN, 0});
-        poll(fds.data(), fds.size(), -1);
+        poll(fds.data(), fds.size(), 200);
+        const auto now = std::chrono::steady_clock::now();
         for (const pollfd& p : fds) {
-            if (p.revents == 0) continue;
             Child& c = children[running[p.fd]];
+            if (p.revents == 0) {
+                if (now - c.started > std::chrono::seconds(pointLimitSeconds)) {
+                    kill(c.pid, SIGKILL);
+                    finish(p.fd, "\ntimeout\n");
+                }
+                continue;
+            }
             char buffer[4096];
             const ssize_t n = read(p.fd, buffer, sizeof buffer);
             if (n > 0) {
                 c.out.append(buffer, static_cast<std::size_t>(n));
                 continue;
             }
-            close(p.fd);
-            int status = 0;
-            waitpid(c.pid, &status, 0);
-            // A sanitizer's report or a crash: the run counts as incomplete.
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) c.out += "\nstatus failed\n";
-            std::string& out = outs[running[p.fd]];
-            out = c.out;
-            if (out.find("status failed") != std::string::npos) {
-                const std::size_t done = out.find("\ndone");
-                if (done != std::string::npos) out.erase(done, 5);
-            }
-            running.erase(p.fd);
+            finish(p.fd, "");
         }
     }
     return outs;
+}
+
+// A small fixed-seed source for the pairs (the same pairs on every machine).
+struct PairSource {
+    std::uint64_t state;
+    std::size_t below(std::size_t n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return n == 0 ? 0 : static_cast<std::size_t>((state >> 33) % n);
+    }
+};
+
+struct Tally {
+    std::size_t points = 0, sound = 0, failOpen = 0, unsound = 0;
+    void add(Verdict v) {
+        ++points;
+        (v == ::sound ? sound : v == ::failOpen ? failOpen : unsound)++;
+    }
+};
+
+std::string faultText(const char* standIn, std::size_t nth) {
+    return std::string(standIn) + ":" + std::to_string(nth);
 }
 
 int sweep(const char* self) {
     const char* jobsText = std::getenv("ORBIVANE_FAULT_JOBS");
     const int jobs = jobsText != nullptr && std::atoi(jobsText) > 0 ? std::atoi(jobsText) : 4;
     const bool verbose = std::getenv("ORBIVANE_FAULT_VERBOSE") != nullptr;
-    std::size_t points = 0, soundCount = 0, failOpenCount = 0, unsoundCount = 0;
+    Tally all, pairs;
+    std::set<Site> sites;
+    std::size_t refPoints = 0;
+    std::size_t fallbackPairs = 0;
+    std::vector<Seen> refs;
     for (const Scenario& scenario : scenarios) {
         const Seen ref = parse(runAll(self, scenario, {""}, 1).front());
         // The fault-free run plays its whole script, draws only sound frames
         // and leaves nothing behind.
         const bool whole = ref.endStep == static_cast<int>(scenario.events.size());
-        if (!ref.complete || ref.hung || !ref.left.empty() || ref.why.size() > 0 || !whole) {
-            std::printf("%s: the fault-free run is itself wrong (%s%s)\n", scenario.name,
-                        ref.hang.c_str(), ref.why.c_str());
+        std::string wrong;
+        for (const StepSeen& s : ref.steps) {
+            for (const Frame& f : s.frames) {
+                if (!f.fault.empty() && wrong.empty()) wrong = f.fault;
+            }
+        }
+        if (!ref.complete || ref.hung || !ref.left.empty() || !ref.driver.empty() ||
+            !wrong.empty() || !whole) {
+            std::printf("%s: the fault-free run is itself wrong (%s%s%s)\n", scenario.name,
+                        ref.hang.c_str(), wrong.c_str(),
+                        ref.left.empty() ? "" : ref.left.front().c_str());
             return 1;
         }
+        refs.push_back(ref);
+        refPoints += ref.win32Points + ref.glPoints;
+    }
+
+    PairSource source{pairSeed};
+    for (std::size_t k = 0; k < std::size(scenarios); ++k) {
+        const Scenario& scenario = scenarios[k];
+        const Seen& ref = refs[k];
         std::vector<std::string> faults;
-        for (std::size_t i = 1; i <= ref.win32Points; ++i)
-            faults.push_back("win32:" + std::to_string(i));
-        for (std::size_t i = 1; i <= ref.glPoints; ++i) faults.push_back("gl:" + std::to_string(i));
+        for (std::size_t i = 1; i <= ref.win32Points; ++i) faults.push_back(faultText("win32", i));
+        for (std::size_t i = 1; i <= ref.glPoints; ++i) faults.push_back(faultText("gl", i));
         const std::vector<std::string> outs = runAll(self, scenario, faults, jobs);
-        std::size_t s = 0, o = 0, u = 0;
+        Tally one;
+        std::vector<Seen> seen;
         for (std::size_t i = 0; i < faults.size(); ++i) {
-            const Seen f = parse(outs[i]);
-            std::string why;
-            const Verdict v = judge(scenario, ref, f, why);
-            (v == sound ? s : v == failOpen ? o : u)++;
-            if (v == unsound || (verbose && v == failOpen)) {
-                std::printf("  %s %s (%s, step %d): %s\n", scenario.name, faults[i].c_str(),
-                            f.failed.c_str(), f.faultStep, why.c_str());
+            seen.push_back(parse(outs[i]));
+            const Seen& f = seen.back();
+            const Judged j = judge(scenario, ref, f, 1);
+            one.add(j.verdict);
+            for (const Site& site : f.sites) sites.insert(site);
+            if (j.verdict == unsound || (verbose && j.verdict == failOpen)) {
+                std::printf("  %s %s (%s at %s, step %d): %s\n", scenario.name, faults[i].c_str(),
+                            f.failed.c_str(),
+                            f.sites.empty() ? "?" : siteCaller(f.sites[0].offset, true).c_str(),
+                            f.faultStep, j.why.c_str());
             }
         }
         std::printf("%s: fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n",
-                    scenario.name, faults.size(), s, o, u);
-        points += faults.size();
-        soundCount += s;
-        failOpenCount += o;
-        unsoundCount += u;
+                    scenario.name, one.points, one.sound, one.failOpen, one.unsound);
+        all.points += one.points;
+        all.sound += one.sound;
+        all.failOpen += one.failOpen;
+        all.unsound += one.unsound;
+
+        // Its share of the pairs: a point, then a later call of the run that
+        // point's fault made (of either stand-in).
+        const std::size_t share =
+            (pairsToTry * (ref.win32Points + ref.glPoints) + refPoints / 2) / refPoints;
+        std::vector<std::string> pairFaults;
+        for (std::size_t n = 0; n < share && !faults.empty(); ++n) {
+            const std::size_t i = source.below(faults.size());
+            const Seen& f = seen[i];
+            const bool firstWin32 = i < ref.win32Points;
+            const std::size_t first = firstWin32 ? i + 1 : i + 1 - ref.win32Points;
+            // The same stand-in's calls after the first fault, or any of the other's.
+            const std::size_t win32From = firstWin32 ? first : 0;
+            const std::size_t glFrom = firstWin32 ? 0 : first;
+            const std::size_t win32Later =
+                f.win32Points > win32From ? f.win32Points - win32From : 0;
+            const std::size_t glLater = f.glPoints > glFrom ? f.glPoints - glFrom : 0;
+            if (win32Later + glLater == 0) continue;
+            const std::size_t pick = source.below(win32Later + glLater);
+            const std::string second = pick < win32Later
+                                           ? faultText("win32", win32From + pick + 1)
+                                           : faultText("gl", glFrom + pick - win32Later + 1);
+            pairFaults.push_back(faults[i] + "," + second);
+        }
+        // And each fallback a fault leads to, failed too: the first call
+        // after the fault of a function the run makes more often than the
+        // fault-free one, once for each place a fault is made and function.
+        std::set<std::pair<Site, std::string>> fallbacks;
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            const Seen& f = seen[i];
+            if (f.sites.empty()) continue;
+            for (const auto& [function, counts] : f.calls) {
+                const auto inRef = ref.calls.find(function);
+                const std::size_t refCount = inRef == ref.calls.end() ? 0 : inRef->second.first;
+                if (counts.first <= refCount || counts.second >= counts.first) continue;
+                if (!fallbacks.insert({f.sites.front(), function}).second) continue;
+                pairFaults.push_back(faults[i] + ",win32:" + function + ":" +
+                                     std::to_string(counts.second + 1));
+                ++fallbackPairs;
+            }
+        }
+        const std::vector<std::string> pairOuts = runAll(self, scenario, pairFaults, jobs);
+        for (std::size_t i = 0; i < pairFaults.size(); ++i) {
+            const Seen f = parse(pairOuts[i]);
+            const Judged j = judge(scenario, ref, f, 2);
+            pairs.add(j.verdict);
+            if (j.verdict == unsound || verbose) {
+                std::string failed;
+                for (const Site& site : f.sites) failed += " " + site.function;
+                std::printf("  %s pair %s (%s, step %d): %s\n", scenario.name,
+                            pairFaults[i].c_str(), failed.c_str() + (failed.empty() ? 0 : 1),
+                            f.faultStep, j.verdict == unsound ? j.why.c_str() : "sound");
+            }
+        }
     }
-    std::printf("fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n", points, soundCount,
-                failOpenCount, unsoundCount);
-    if (points < leastPoints) {
+    std::printf("fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n", all.points,
+                all.sound, all.failOpen, all.unsound);
+    std::set<std::string> functions;
+    for (const Site& s : sites) functions.insert(s.function);
+    std::printf(
+        "call sites: %zu (of %zu functions), pairs tried: %zu (%zu of them with a fault's "
+        "fallback failed too), sound: %zu, fail-open: %zu, unsound: %zu\n",
+        sites.size(), functions.size(), pairs.points, fallbackPairs, pairs.sound, pairs.failOpen,
+        pairs.unsound);
+    if (all.points < leastPoints) {
         std::printf("fewer fault points than the scenarios reach (%zu)\n", leastPoints);
         return 1;
     }
-    return unsoundCount == 0 ? 0 : 1;
+    return all.unsound == 0 && pairs.unsound == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -1,63 +1,105 @@
 #pragma once
-// The fault switch of the stand-ins (tests/win32, tests/gl): fails one call
-// with its documented failure value. Off unless a test arms it, or the
-// process is started with ORBIVANE_FAULT set, which arms it before static
+// The fault switch of the stand-ins (tests/win32, tests/gl): fails chosen
+// calls with their documented failure value. Off unless a test arms it, or
+// the process is started with ORBIVANE_FAULT set, which arms it before static
 // construction makes its first call.
 #include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
+
+// The stand-ins' fallible calls take their call site with this: inlined into
+// each platform function, the return address it reads is the caller's place.
+#define ORBIVANE_CALL_SITE __builtin_return_address(0)
 
 struct FaultSwitch {
-    // The call to fail, counting from 1; 0 is off.
-    std::size_t nth = 0;
-    // Empty: the nth fallible call of the stand-in; else the nth call of this function.
-    std::string function;
+    struct Point {
+        // The call to fail, counting from 1.
+        std::size_t nth;
+        // Empty: the nth fallible call of the stand-in; else the nth call of this function.
+        std::string function;
+    };
+    std::vector<Point> points;
 
     bool matches(const char* name, std::size_t overall, std::size_t ofName) const {
-        if (nth == 0) return false;
-        if (function.empty()) return overall == nth;
-        return function == name && ofName == nth;
+        for (const Point& p : points) {
+            if (p.function.empty() ? overall == p.nth : p.function == name && ofName == p.nth)
+                return true;
+        }
+        return false;
     }
 };
 
-// ORBIVANE_FAULT is "<stand-in>:N" or "<stand-in>:Function:N", the stand-in
-// being win32 or gl; a value for the other stand-in leaves this one off.
+// ORBIVANE_FAULT is a comma-separated list of "<stand-in>:N" or
+// "<stand-in>:Function:N", the stand-in being win32 or gl; the points of the
+// other stand-in leave this one alone.
 inline FaultSwitch faultSwitchFromEnvironment(const std::string& standIn) {
-    const char* value = std::getenv("ORBIVANE_FAULT");
-    if (value == nullptr) return FaultSwitch{};
-    const std::string text = value;
-    if (text.compare(0, standIn.size() + 1, standIn + ":") != 0) return FaultSwitch{};
-    const std::string rest = text.substr(standIn.size() + 1);
-    const std::size_t colon = rest.rfind(':');
-    const std::string number = colon == std::string::npos ? rest : rest.substr(colon + 1);
     FaultSwitch armed;
-    armed.nth = static_cast<std::size_t>(std::strtoull(number.c_str(), nullptr, 10));
-    if (colon != std::string::npos) armed.function = rest.substr(0, colon);
+    const char* value = std::getenv("ORBIVANE_FAULT");
+    if (value == nullptr) return armed;
+    const std::string text = value;
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t to = text.find(',', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string one = text.substr(from, to - from);
+        from = to + 1;
+        if (one.compare(0, standIn.size() + 1, standIn + ":") != 0) continue;
+        const std::string rest = one.substr(standIn.size() + 1);
+        const std::size_t colon = rest.rfind(':');
+        const std::string number = colon == std::string::npos ? rest : rest.substr(colon + 1);
+        FaultSwitch::Point point{
+            static_cast<std::size_t>(std::strtoull(number.c_str(), nullptr, 10)),
+            colon == std::string::npos ? "" : rest.substr(0, colon)};
+        if (point.nth != 0) armed.points.push_back(point);
+    }
     return armed;
 }
 
-// A stand-in's fallible calls counted, and the one its switch fails.
+// A stand-in's fallible calls counted, and the ones its switch fails.
 class FaultCounter {
   public:
+    struct Failure {
+        std::string function;
+        // The return address in the caller: where the failed call was made.
+        const void* site;
+    };
+
     explicit FaultCounter(const std::string& standIn)
         : armed(faultSwitchFromEnvironment(standIn)) {}
 
-    void arm(std::size_t nth, const std::string& function) { armed = FaultSwitch{nth, function}; }
-    // Counts a call of `name`; true when it is the one to fail.
-    bool fails(const char* name) {
+    void arm(std::size_t nth, const std::string& function) {
+        armed = FaultSwitch{{FaultSwitch::Point{nth, function}}};
+    }
+    // Fails this call too.
+    void armAlso(std::size_t nth, const std::string& function) {
+        armed.points.push_back(FaultSwitch::Point{nth, function});
+    }
+    // Counts a call of `name` made from `site`; true when it is one to fail.
+    bool fails(const char* name, const void* site = nullptr) {
         ++count;
         if (!armed.matches(name, count, ++byName[name])) return false;
-        failedName = name;
+        if (failures.empty()) byNameAtFirstFailure = byName;
+        failures.push_back(Failure{name, site});
         return true;
     }
+    // Calls of each function, in all and up to the first failed one (with it).
+    const std::map<std::string, std::size_t>& callsByName() const { return byName; }
+    const std::map<std::string, std::size_t>& callsByNameAtFirstFailure() const {
+        return byNameAtFirstFailure;
+    }
     std::size_t calls() const { return count; }
-    // The function of the call failed, "" while none was.
-    const std::string& failed() const { return failedName; }
+    // The function of the first call failed, "" while none was.
+    const std::string& failed() const {
+        static const std::string none;
+        return failures.empty() ? none : failures.front().function;
+    }
+    const std::vector<Failure>& failedCalls() const { return failures; }
 
   private:
     FaultSwitch armed;
     std::size_t count = 0;
     std::map<std::string, std::size_t> byName;
-    std::string failedName;
+    std::map<std::string, std::size_t> byNameAtFirstFailure;
+    std::vector<Failure> failures;
 };

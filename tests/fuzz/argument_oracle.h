@@ -6,6 +6,11 @@
 
 #include "fuzz_check.h"
 
+// An option given with one dash as with two: every tool takes both.
+inline std::string twoDashes(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' && arg[1] != '-' ? "-" + arg : arg;
+}
+
 // `read(argc, argv, options, help, error)` is the tool's reader,
 // `reference(args, options, help)` the usage's. Checks that both accept or
 // both refuse, a refusal with a one-line message, and the same --help. True

@@ -22,8 +22,8 @@ bool decimalIn(const std::string& text, double low, double high, float& out) {
 bool referenceParse(const std::vector<std::string>& args, CloudOptions& o, bool& help) {
     help = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        if (flag == "--help" || flag == "-h") {
+        const std::string flag = twoDashes(args[i]);
+        if (flag == "--help" || flag == "--h") {
             help = true;
             return true;
         }

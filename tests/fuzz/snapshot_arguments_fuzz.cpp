@@ -24,11 +24,11 @@ bool referenceParse(const std::vector<std::string>& args, SnapshotOptions& o, bo
                                  "--angles", "--distance", "--output"};
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
+        std::string flag = twoDashes(args[i]);
+        if (flag == "--help" || flag == "--h") {
             help = true;
             return true;
         }
-        std::string flag = args[i];
         std::string value;
         const bool joined = flag.rfind("--", 0) == 0 && flag.find('=') != std::string::npos;
         if (joined) {

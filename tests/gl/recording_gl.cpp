@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -42,6 +43,8 @@ struct State {
     GLenum error = GL_NO_ERROR;
     std::vector<glrec::Clear> clears;
     FaultCounter faults{"gl"};
+    std::function<bool()> contextCurrent;
+    std::vector<std::string> driverFaults;
 };
 
 State& state() {
@@ -55,15 +58,25 @@ void setError(GLenum error) {
 }
 
 // Counts a call; true when the fault switch fails it: it then has no effect
-// but the error it leaves.
-bool faulted(const char* name) {
-    if (!state().faults.fails(name)) return false;
+// but the error it leaves. Inlined into each GL function, so the site it
+// takes is the caller's.
+__attribute__((always_inline)) inline bool faulted(const char* name) {
+    if (!state().faults.fails(name, ORBIVANE_CALL_SITE)) return false;
     setError(GL_OUT_OF_MEMORY);
     return true;
 }
 
-bool record(const char* name, std::initializer_list<double> args) {
+bool contextCurrent() {
+    return !state().contextCurrent || state().contextCurrent();
+}
+
+// Logs a call; true when it must have no effect: the switch failed it, or no
+// context is current, where the system's GL makes every call do nothing (and
+// no driver is there to fail it).
+__attribute__((always_inline)) inline bool record(const char* name,
+                                                  std::initializer_list<double> args) {
     state().calls.push_back(glrec::Call{name, std::vector<double>(args)});
+    if (!contextCurrent()) return true;
     return faulted(name);
 }
 
@@ -97,7 +110,7 @@ double element(const ClientArray& a, GLint index, int i) {
 }
 
 void readArray(const ClientArray& a, GLint index, double* out, int count) {
-    if (!a.enabled || a.pointer == nullptr) return;
+    if (!a.enabled) return;
     for (int i = 0; i < a.size && i < count; ++i) out[i] = element(a, index, i);
 }
 
@@ -146,6 +159,14 @@ GLenum pendingError() {
     return state().error;
 }
 
+void useContextQuery(std::function<bool()> current) {
+    state().contextCurrent = std::move(current);
+}
+
+const std::vector<std::string>& driverFaults() {
+    return state().driverFaults;
+}
+
 FaultCounter& faults() {
     return state().faults;
 }
@@ -187,6 +208,7 @@ extern "C" {
 // Not fallible: it is how the caller learns of the others.
 GLenum APIENTRY glGetError() {
     state().calls.push_back(glrec::Call{"glGetError", {}});
+    if (!contextCurrent()) return GL_NO_ERROR;
     const GLenum error = state().error;
     state().error = GL_NO_ERROR;
     return error;
@@ -311,7 +333,7 @@ void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
     if (type == GL_UNSIGNED_BYTE)
         for (GLsizei i = 0; i < n; ++i) codes.push_back(static_cast<const GLubyte*>(lists)[i]);
     state().calls.push_back(glrec::Call{"glCallLists", codes});
-    faulted("glCallLists");
+    if (contextCurrent()) faulted("glCallLists");
 }
 void APIENTRY glShadeModel(GLenum mode) {
     if (record("glShadeModel", {double(mode)})) return;
@@ -380,8 +402,24 @@ void APIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const G
     state().texCoordArray = ClientArray{state().texCoordArray.enabled, size, type, stride, pointer};
 }
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (!contextCurrent()) state().driverFaults.push_back("glDrawArrays with no current context");
     if (record("glDrawArrays", {double(mode), double(first), double(count)})) return;
     State& st = state();
+    // A driver reads an enabled array wherever its pointer says: at 0, it crashes.
+    const struct {
+        const ClientArray& array;
+        const char* name;
+    } arrays[] = {{st.vertexArray, "vertex"},
+                  {st.colourArray, "colour"},
+                  {st.texCoordArray, "texture-coordinate"}};
+    bool readsZero = false;
+    for (const auto& a : arrays) {
+        if (!a.array.enabled || a.array.pointer != nullptr || count <= 0) continue;
+        st.driverFaults.push_back(std::string("glDrawArrays reads the ") + a.name +
+                                  " array at address 0");
+        readsZero = true;
+    }
+    if (readsZero) return;
     glrec::Draw draw{mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}};
     draw.state = glrec::DrawState{
         glrec::enabled(GL_BLEND),
@@ -393,6 +431,7 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glrec::top(GL_PROJECTION),
         st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
         glrec::image(st.boundTexture) != nullptr};
+    draw.vertices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
         readArray(state().vertexArray, i, v.position, 4);
@@ -401,6 +440,16 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         draw.vertices.push_back(v);
     }
     state().draws.push_back(draw);
+}
+
+void APIENTRY glGetPointerv(GLenum name, GLvoid** out) {
+    if (record("glGetPointerv", {double(name)})) return;
+    const State& st = state();
+    const ClientArray* a = name == GL_VERTEX_ARRAY_POINTER          ? &st.vertexArray
+                           : name == GL_COLOR_ARRAY_POINTER         ? &st.colourArray
+                           : name == GL_TEXTURE_COORD_ARRAY_POINTER ? &st.texCoordArray
+                                                                    : nullptr;
+    if (a != nullptr) *out = const_cast<GLvoid*>(a->pointer);
 }
 
 // Textures: names count up from 1; images are kept per name.

@@ -3,6 +3,7 @@
 // every call with its arguments so a test can read back the exact sequence.
 #include <GL/gl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,16 @@ const std::vector<Clear>& clears();
 
 // The error glGetError would give next (GL_NO_ERROR when none).
 GLenum pendingError();
+
+// Whether a context is current on the calling thread. The recorder alone
+// always has one; a test that runs it beside the Win32 stand-in tells it.
+// With none, every call does nothing (glGetError gives GL_NO_ERROR and reads
+// leave their output alone), as the system's GL makes it.
+void useContextQuery(std::function<bool()> current);
+// What a driver would not take: a glDrawArrays with no current context, or
+// one that reads an enabled array whose pointer is null (a real driver reads
+// address 0). Such a draw is not kept in draws().
+const std::vector<std::string>& driverFaults();
 
 // The fault switch: arm(nth, function) fails the nth GL call (every call but
 // glGetError can fail), or the nth call of `function`. The failed call has no

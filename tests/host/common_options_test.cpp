@@ -65,7 +65,8 @@ TEST(CommonOptions, EachOptionTakesItsArgumentsOrSaysWhyNot) {
         for (const char* a : c.args) name += std::string(a) + " ";
         CommonOptions options;
         std::string error;
-        EXPECT_EQ(readCommonOption(static_cast<int>(argv.size()), argv.data(), 1, options, error),
+        EXPECT_EQ(readOption(commonOptions(options), hostRules, static_cast<int>(argv.size()),
+                             argv.data(), 1, error),
                   c.taken)
             << name;
         EXPECT_EQ(options.delayMicroseconds, c.delay) << name;

@@ -39,7 +39,8 @@ TEST_F(DomKeys, ViewKeysAreHeldWhileDownOnTheMainKeysAndTheKeypad) {
 TEST_F(DomKeys, InsertAndDeleteActOnTheWayDownOtherKeysAreNotOurs) {
     for (const char* code : {"Insert", "Numpad0"}) {
         regenElapsed = 5.0f;
-        EXPECT_EQ(applyDomKey(code, false), KeyOutcome::handled) << code;
+        // As every table's: the release of a key that acts on the way down is no one's.
+        EXPECT_EQ(applyDomKey(code, false), KeyOutcome::none) << code;
         EXPECT_EQ(regenElapsed, 5.0f) << code;
         EXPECT_EQ(applyDomKey(code, true), KeyOutcome::handled) << code;
         EXPECT_EQ(regenElapsed, regenPeriod) << code;
@@ -47,7 +48,7 @@ TEST_F(DomKeys, InsertAndDeleteActOnTheWayDownOtherKeysAreNotOurs) {
     for (const char* code : {"Delete", "NumpadDecimal"}) {
         viewAngles = Vector3(1.0f, 2.0f, 3.0f);
         viewDistance = 7.0f;
-        EXPECT_EQ(applyDomKey(code, false), KeyOutcome::handled) << code;
+        EXPECT_EQ(applyDomKey(code, false), KeyOutcome::none) << code;
         EXPECT_EQ(viewDistance, 7.0f) << code;
         EXPECT_EQ(applyDomKey(code, true), KeyOutcome::handled) << code;
         EXPECT_EQ(viewAngles.x, startAngleX) << code;

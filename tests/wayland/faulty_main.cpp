@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     const ParsedWaylandOptions parsed = parseWaylandOptions(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "orbivane-wayland: %s\n", parsed.error.c_str());
-        return 1;
+        return 2;
     }
     return runWaylandHost(parsed.options);
 }

@@ -12,12 +12,12 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 wl_begin wayland-sway-saver
 
-# -help: the usage, 0; a bad option: why, the usage, 1.
+# -help: the usage, 0; a bad option: why, the usage, 2.
 "$ORBIVANE_WAYLAND" -help >"$ov_dir/help.stdout" || ov_fail "-help did not end with 0"
 grep -q "^usage: orbivane-wayland " "$ov_dir/help.stdout" || ov_fail "-help said $(cat "$ov_dir/help.stdout")"
 rc=0
 "$ORBIVANE_WAYLAND" --root 2>"$ov_dir/bad.stderr" || rc=$?
-[ "$rc" -eq 1 ] && [ "$(sed -n 1p "$ov_dir/bad.stderr")" = "orbivane-wayland: unknown option --root" ] &&
+[ "$rc" -eq 2 ] && [ "$(sed -n 1p "$ov_dir/bad.stderr")" = "orbivane-wayland: unknown option --root" ] &&
     grep -q "^usage: " "$ov_dir/bad.stderr" || ov_fail "--root: exit code $rc, said $(cat "$ov_dir/bad.stderr")"
 ov_log "ok: -help and a bad option"
 

@@ -78,11 +78,20 @@ def canvas_follows_the_window_at_device_pixels(page):
         page.wait_for("orbivane.state().frames > %d" % (drawn["frames"] + 2), 5)
 
 
+# Headless Chromium leaves full screen again by itself now and then, which
+# ends the saver as the browser's Escape would: the page's requests are
+# counted instead, and the browser's leaving is an event the test sends.
+COUNT_FULL_SCREEN = ("window.fullScreenAsked = 0; Element.prototype.requestFullscreen ="
+                     " function () { fullScreenAsked++; return new Promise(() => {}); }; true")
+
+
 def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
-    """The saver's prompt: a click starts it, small drifts of the mouse do not end it,
-    a key does, and so does a move beyond a few pixels."""
+    """The saver's prompt: a click starts it (asking for full screen), small drifts of the
+    mouse do not end it, a key does, and so do a move beyond a few pixels and leaving
+    full screen."""
     prompt_shown = "!document.getElementById('prompt').hidden"
     page.wait_for(prompt_shown, 10)
+    page.evaluate(COUNT_FULL_SCREEN)
 
     def click(x, y):
         for kind in ("mousePressed", "mouseReleased"):
@@ -95,6 +104,7 @@ def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
     click(400, 300)
     page.wait_for("orbivane.state().saver", 5)
     check(not page.evaluate(prompt_shown), "the prompt stayed over the running saver")
+    check(page.evaluate("fullScreenAsked") == 1, "the saver did not ask for full screen")
     move(403, 304)
     move(400, 296)
     time.sleep(0.2)
@@ -102,6 +112,7 @@ def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
     page.key("KeyA", "a", True, 65)
     page.key("KeyA", "a", False, 65)
     page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
+    check(page.state()["endedBy"] == "key", f"ended by {page.state()['endedBy']}")
 
     page.key("Space", " ", True, 32)
     page.key("Space", " ", False, 32)
@@ -109,6 +120,34 @@ def saver_starts_on_a_click_and_ends_on_a_key_or_a_move(page):
     move(400, 300)
     move(440, 300)
     page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
+    check(page.state()["endedBy"] == "pointer motion", f"ended by {page.state()['endedBy']}")
+
+    click(400, 300)
+    page.wait_for("orbivane.state().saver", 5)
+    page.evaluate("document.dispatchEvent(new Event('fullscreenchange')); true")
+    page.wait_for(f"!orbivane.state().saver && {prompt_shown}", 5)
+    check(page.state()["endedBy"] == "full screen left", f"ended by {page.state()['endedBy']}")
+
+
+def a_touch_starts_the_saver_and_a_second_ends_it(page):
+    """A tap starts the saver, and the mouse events a browser sends after a tap
+    do not end it at once; the next tap does. The prompt's link is a link."""
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.evaluate(COUNT_FULL_SCREEN)
+
+    def tap(x, y):
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    page.wait_for("!document.getElementById('prompt').hidden", 10)
+    tap(300, 200)
+    page.wait_for("orbivane.state().saver", 5)
+    time.sleep(0.6)
+    check(page.state()["saver"], "the saver ended after the tap that started it")
+    tap(320, 220)
+    page.wait_for("!orbivane.state().saver", 5)
+    page.evaluate("setTimeout(() => document.querySelector('#prompt a').click(), 0); true")
+    page.wait_for("location.search === '?window'", 5)
 
 
 def hidden_page_draws_and_advances_nothing(page):
@@ -191,6 +230,8 @@ CASES = [
      canvas_follows_the_window_at_device_pixels),
     ("the saver starts on a click and ends on a key or a move", "?seed=5",
      saver_starts_on_a_click_and_ends_on_a_key_or_a_move),
+    ("a touch starts the saver and a second ends it", "?seed=5",
+     a_touch_starts_the_saver_and_a_second_ends_it),
     ("a hidden page draws and advances nothing", "?window&seed=5",
      hidden_page_draws_and_advances_nothing),
     ("a lost context comes back with the same disc", "?seed=7&time=60000",
@@ -219,6 +260,10 @@ def main(page_dir):
                     case(page)
             except AssertionError as e:
                 error = str(e)
+                try:
+                    error += f" (the page's state: {page.state()})"
+                except Exception:
+                    pass
             finally:
                 page.close()
             # The loss the test asks for is logged as such; nothing else may be.

@@ -165,8 +165,13 @@ class DevTools:
     def wait_for(self, expression, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if self.evaluate(expression):
-                return
+            try:
+                if self.evaluate(expression):
+                    return
+            except AssertionError as e:
+                # A page on its way to another address answers nothing yet.
+                if "navigated" not in str(e) and "context" not in str(e).lower():
+                    raise
             time.sleep(0.05)
         raise AssertionError(f"not within {seconds} s: {expression}")
 

@@ -91,6 +91,9 @@ void onSwapBuffers(std::function<void(bool presented)> hook);
 // yet run, in order, on the caller's thread (and WaitForSingleObject runs
 // the one it waits for). Returns how many ran.
 int runThreads();
+// Runs at each call of `function`, before it answers: what the other threads
+// do while that call does not return (a hook that throws ends it there).
+void stallIn(const std::string& function, std::function<void()> whileStalled);
 // The exit code TerminateProcess was asked for, if it was.
 std::optional<UINT> terminatedWith();
 
@@ -184,9 +187,13 @@ bool screenSaverRunning();
 DWORD priorityClass();
 
 // The registry value "ScreenSaveUsePassword" under "Control Panel\Desktop".
+// Stored as REG_DWORD, unless `type` names another: the value is then the
+// bytes of `stored` (a REG_SZ's with its terminating zero, as Windows keeps it).
 struct Registry {
     bool keyExists = true;
     std::optional<DWORD> usePassword = 1u;
+    DWORD type = REG_DWORD;
+    std::string stored;
 };
 Registry& registry();
 // Open registry keys not yet closed.

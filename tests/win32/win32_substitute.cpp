@@ -113,6 +113,8 @@ struct State {
     };
     std::vector<Thread> threads;
     std::optional<UINT> terminated;
+    std::string stallFunction;
+    std::function<void()> stallHook;
 };
 
 State& state() {
@@ -122,12 +124,14 @@ State& state() {
 
 void record(const char* name, std::initializer_list<Arg> args = {}) {
     state().calls.push_back(callText(name, args));
+    if (state().stallHook && state().stallFunction == name) state().stallHook();
 }
 
 // Counts a fallible call; true when the switch fails this one, which then
-// returns its failure value at once and leaves the error state.
-bool faulted(const char* name) {
-    if (!state().faults.fails(name)) return false;
+// returns its failure value at once and leaves the error state. Inlined, so
+// the site it takes is the place that called the platform function.
+__attribute__((always_inline)) inline bool faulted(const char* name) {
+    if (!state().faults.fails(name, ORBIVANE_CALL_SITE)) return false;
     state().lastError = ERROR_NOT_ENOUGH_MEMORY;
     return true;
 }
@@ -252,6 +256,10 @@ int runThreads() {
         ++ran;
     }
     return ran;
+}
+void stallIn(const std::string& function, std::function<void()> whileStalled) {
+    state().stallFunction = function;
+    state().stallHook = std::move(whileStalled);
 }
 std::optional<UINT> terminatedWith() {
     return state().terminated;
@@ -1121,12 +1129,20 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
     if (std::strcmp(valueName, "ScreenSaveUsePassword") != 0 || !value) {
         return ERROR_FILE_NOT_FOUND;
     }
-    if (type != nullptr) *type = REG_DWORD;
-    if (data != nullptr) {
-        if (dataSize == nullptr || *dataSize < sizeof(DWORD)) return 234;  // ERROR_MORE_DATA
-        std::memcpy(data, &*value, sizeof(DWORD));
+    const Registry& r = state().registry;
+    std::string bytes(sizeof(DWORD), '\0');
+    if (r.type == REG_DWORD) {
+        std::memcpy(&bytes[0], &*value, sizeof(DWORD));
+    } else {
+        bytes = r.stored;
     }
-    if (dataSize != nullptr) *dataSize = sizeof(DWORD);
+    if (type != nullptr) *type = r.type;
+    const DWORD room = dataSize != nullptr ? *dataSize : 0;
+    if (dataSize != nullptr) *dataSize = static_cast<DWORD>(bytes.size());
+    if (data != nullptr) {
+        if (dataSize == nullptr || room < bytes.size()) return ERROR_MORE_DATA;
+        std::memcpy(data, bytes.data(), bytes.size());
+    }
     return ERROR_SUCCESS;
 }
 

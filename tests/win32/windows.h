@@ -195,6 +195,10 @@ struct DEVMODEA {
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_MORE_DATA 234L
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_BINARY 3
 #define REG_DWORD 4
 
 // Window class styles and window styles.

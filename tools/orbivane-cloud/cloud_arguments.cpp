@@ -1,7 +1,9 @@
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
+#include <vector>
+
 #include "core/number_text.h"
-#include "core/argument_text.h"
+#include "host/option_reader.h"
 
 const char cloudUsage[] =
     "usage: orbivane-cloud [--seed N] [--radius R] [--capacity C] [--spin S] [--drift D] "
@@ -13,7 +15,7 @@ const char cloudUsage[] =
     "  --drift D     inward drift rate, 0..1 (default 0.005)\n"
     "  --advance MS  advance the disc by MS milliseconds, 0 or 0.001..86400000; repeatable\n"
     "  --help        this text\n"
-    "Numbers are decimal (1e-3 and .5 too); N and C are whole.\n";
+    "Numbers are decimal (1e-3 and .5 too); N and C are whole. One dash does as two.\n";
 
 namespace {
 
@@ -42,61 +44,44 @@ bool parseCloudArguments(int argc, const char* const* argv, CloudOptions& option
                          std::string& error) {
     using namespace cloudLimits;
     help = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--help" || flag == "-h") {
-            help = true;
-            return true;
-        }
-        const bool known = flag == "--seed" || flag == "--radius" || flag == "--capacity" ||
-                           flag == "--spin" || flag == "--drift" || flag == "--advance";
-        if (!known) {
-            error = "unknown argument '" + shownArgument(flag) + "' (see --help)";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = flag + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        const std::string bad = flag + ": '" + shownArgument(value) + "' ";
-        unsigned long long whole = 0;
-        if (flag == "--seed") {
-            if (!parseUnsigned(value, 0xFFFFFFFFull, whole)) {
-                error = bad + "is not a whole number from 0 to 4294967295";
-                return false;
-            }
-            options.seed = static_cast<std::uint32_t>(whole);
-            options.seeded = true;
-        } else if (flag == "--capacity") {
-            if (!parseUnsigned(value, static_cast<unsigned long long>(maxCapacity), whole)) {
-                error = bad + "is not a whole number from 0 to 10000000";
-                return false;
-            }
-            options.capacity = static_cast<int>(whole);
-        } else if (flag == "--radius") {
-            if (!parseFloatIn(value, minRadius, maxRadius, options.radius)) {
-                error = bad + "is not a number from 1 to 10000";
-                return false;
-            }
-        } else if (flag == "--spin") {
-            if (!parseFloatIn(value, -maxSpin, maxSpin, options.spinRate)) {
-                error = bad + "is not a number from -1 to 1";
-                return false;
-            }
-        } else if (flag == "--drift") {
-            if (!parseFloatIn(value, 0.0, maxDrift, options.driftRate)) {
-                error = bad + "is not a number from 0 to 1";
-                return false;
-            }
-        } else {
-            float ms = 0.0f;
-            if (!parseAdvance(value, ms)) {
-                error = bad + "is not 0 or a number of milliseconds from 0.001 to 86400000";
-                return false;
-            }
-            options.advances.push_back(ms);
-        }
-    }
-    return true;
+    const auto between = [](double low, double high, float& target) {
+        return [low, high, &target](const std::string& value) {
+            return parseFloatIn(value, low, high, target);
+        };
+    };
+    std::vector<Option> table = helpStops(help);
+    const std::vector<Option> own = {
+        valueOption(
+            "seed",
+            [&options](const std::string& value) {
+                options.seeded = wholeNumber(options.seed, 0xFFFFFFFFull)(value);
+                return options.seeded;
+            },
+            "{option} needs a value",
+            "{option}: '{value}' is not a whole number from 0 to 4294967295"),
+        valueOption("radius", between(minRadius, maxRadius, options.radius),
+                    "{option} needs a value",
+                    "{option}: '{value}' is not a number from 1 to 10000"),
+        valueOption("capacity",
+                    wholeNumber(options.capacity, static_cast<unsigned long long>(maxCapacity)),
+                    "{option} needs a value",
+                    "{option}: '{value}' is not a whole number from 0 to 10000000"),
+        valueOption("spin", between(-maxSpin, maxSpin, options.spinRate), "{option} needs a value",
+                    "{option}: '{value}' is not a number from -1 to 1"),
+        valueOption("drift", between(0.0, maxDrift, options.driftRate), "{option} needs a value",
+                    "{option}: '{value}' is not a number from 0 to 1"),
+        valueOption(
+            "advance",
+            [&options](const std::string& value) {
+                float ms = 0.0f;
+                if (!parseAdvance(value, ms)) return false;
+                options.advances.push_back(ms);
+                return true;
+            },
+            "{option} needs a value",
+            "{option}: '{value}' is not 0 or a number of milliseconds from 0.001 to 86400000"),
+    };
+    const OptionRules rules = {"unknown argument '{value}' (see --help)"};
+    table.insert(table.end(), own.begin(), own.end());
+    return readOptions(table, rules, argc, argv, error);
 }

@@ -1,8 +1,10 @@
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
+#include <vector>
+
 #include "core/number_text.h"
+#include "host/option_reader.h"
 #include "offscreen/context.h"
-#include "core/argument_text.h"
 
 const char snapshotUsage[] =
     "usage: orbivane-snapshot [--seed N] [--time MS] [--size WxH] [--angles X,Y,Z]\n"
@@ -16,7 +18,8 @@ const char snapshotUsage[] =
     "                  50,0,0)\n"
     "  --distance D    viewing distance, at least 5 (default: the start view, 100)\n"
     "  --output FILE   PNG to write, replaced whole or left as it was (default orbivane.png)\n"
-    "Numbers are decimal (1e-3 and .5 too); N, W and H are whole. --name=VALUE also works.\n";
+    "Numbers are decimal (1e-3 and .5 too); N, W and H are whole. --name=VALUE also works,\n"
+    "and one dash does as two.\n";
 
 namespace {
 
@@ -48,116 +51,64 @@ bool parseAngles(const std::string& text, Vector3& angles) {
     return true;
 }
 
-// Reads an option's value into `options`; false, with `error` set, when the
-// value is not one the option takes.
-using ValueReader = bool (*)(const std::string& value, SnapshotOptions& options,
-                             std::string& error);
-
-bool readSeed(const std::string& value, SnapshotOptions& options, std::string& error) {
-    unsigned long long seed = 0;
-    const bool ok = parseUnsigned(value, UINT32_MAX, seed);
-    options.seeded = true;
-    options.seed = static_cast<std::uint32_t>(seed);
-    if (!ok)
-        error = "--seed wants a whole number 0..4294967295, not '" + shownArgument(value) + "'";
-    return ok;
-}
-
-bool readTime(const std::string& value, SnapshotOptions& options, std::string& error) {
-    double number = 0.0;
-    const bool ok =
-        parseNumber(value, number) && number >= 0.0 && number <= snapshotLimits::maxTimeMs;
-    options.timeMs = number;
-    if (!ok) error = "--time wants milliseconds 0..86400000, not '" + shownArgument(value) + "'";
-    return ok;
-}
-
-bool readSize(const std::string& value, SnapshotOptions& options, std::string& error) {
-    const bool ok = parseSize(value, options.width, options.height);
-    if (!ok) error = "--size wants WxH with each side 1..8192, not '" + shownArgument(value) + "'";
-    return ok;
-}
-
-bool readAngles(const std::string& value, SnapshotOptions& options, std::string& error) {
-    const bool ok = parseAngles(value, options.angles);
-    options.anglesGiven = true;
-    if (!ok)
-        error = "--angles wants three numbers X,Y,Z in degrees, not '" + shownArgument(value) + "'";
-    return ok;
-}
-
-bool readDistance(const std::string& value, SnapshotOptions& options, std::string& error) {
-    double number = 0.0;
-    const bool ok = parseNumber(value, number) && number >= snapshotLimits::minDistance;
-    options.distanceGiven = true;
-    options.distance = static_cast<float>(number);
-    if (!ok) error = "--distance wants a number of at least 5, not '" + shownArgument(value) + "'";
-    return ok;
-}
-
-bool readOutput(const std::string& value, SnapshotOptions& options, std::string& error) {
-    options.output = value;
-    if (value.empty()) error = "--output wants a file name";
-    return !value.empty();
-}
-
-struct OptionReader {
-    const char* name;
-    ValueReader read;
-};
-
-constexpr OptionReader optionReaders[] = {
-    {"--seed", readSeed},     {"--time", readTime},         {"--size", readSize},
-    {"--angles", readAngles}, {"--distance", readDistance}, {"--output", readOutput},
-};
-constexpr std::size_t optionCount = sizeof optionReaders / sizeof optionReaders[0];
-
-// The option `flag` names, or optionCount.
-std::size_t optionNamed(const std::string& flag) {
-    for (std::size_t n = 0; n < optionCount; ++n)
-        if (flag == optionReaders[n].name) return n;
-    return optionCount;
-}
-
 }  // namespace
 
 bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& options, bool& help,
                             std::string& error) {
     help = false;
-    bool seen[optionCount] = {};
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (flag == "--help" || flag == "-h") {
-            help = true;
-            return true;
-        }
-        std::string value;
-        bool inlineValue = false;
-        const std::size_t equals = flag.find('=');
-        if (flag.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = flag.substr(equals + 1);
-            flag = flag.substr(0, equals);
-            inlineValue = true;
-        }
-        const std::size_t which = optionNamed(flag);
-        if (which == optionCount) {
-            error = "unknown argument '" + shownArgument(argv[i]) + "' (see --help)";
-            return false;
-        }
-        if (seen[which]) {
-            error = flag + " given twice";
-            return false;
-        }
-        seen[which] = true;
-        if (!inlineValue) {
-            // A flag in the value's place means the value was left out.
-            if (i + 1 >= argc || std::string(argv[i + 1]).compare(0, 2, "--") == 0) {
-                error = "missing value for " + flag;
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!optionReaders[which].read(value, options, error)) return false;
-    }
-    return true;
+    std::vector<Option> table = helpStops(help);
+    const std::vector<Option> own = {
+        valueOption(
+            "seed",
+            [&options](const std::string& value) {
+                options.seeded = true;
+                return wholeNumber(options.seed, UINT32_MAX)(value);
+            },
+            "missing value for {option}",
+            "--seed wants a whole number 0..4294967295, not '{value}'"),
+        valueOption(
+            "time",
+            [&options](const std::string& value) {
+                return parseNumber(value, options.timeMs) && options.timeMs >= 0.0 &&
+                       options.timeMs <= snapshotLimits::maxTimeMs;
+            },
+            "missing value for {option}", "--time wants milliseconds 0..86400000, not '{value}'"),
+        valueOption(
+            "size",
+            [&options](const std::string& value) {
+                return parseSize(value, options.width, options.height);
+            },
+            "missing value for {option}", "--size wants WxH with each side 1..8192, not '{value}'"),
+        valueOption(
+            "angles",
+            [&options](const std::string& value) {
+                options.anglesGiven = true;
+                return parseAngles(value, options.angles);
+            },
+            "missing value for {option}",
+            "--angles wants three numbers X,Y,Z in degrees, not '{value}'"),
+        valueOption(
+            "distance",
+            [&options](const std::string& value) {
+                double number = 0.0;
+                options.distanceGiven = true;
+                const bool ok = parseNumber(value, number) && number >= snapshotLimits::minDistance;
+                options.distance = static_cast<float>(number);
+                return ok;
+            },
+            "missing value for {option}", "--distance wants a number of at least 5, not '{value}'"),
+        valueOption(
+            "output",
+            [&options](const std::string& value) {
+                options.output = value;
+                return !value.empty();
+            },
+            "missing value for {option}", "--output wants a file name"),
+    };
+    OptionRules rules = {"unknown argument '{value}' (see --help)"};
+    rules.twice = "{option} given twice";
+    rules.joinedValue = true;
+    rules.dashedValueIsMissing = true;
+    table.insert(table.end(), own.begin(), own.end());
+    return readOptions(table, rules, argc, argv, error);
 }

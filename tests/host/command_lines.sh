@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Every Linux program's command line by the same rules: one dash or two;
+# help prints the usage and ends with 0; a bad command line ends with 2,
+# prints nothing on standard output, and says why on the first line of
+# standard error, naming the bad argument escaped.
+# Usage: command_lines.sh ORBIVANE ORBIVANE_WAYLAND ORBIVANE_SNAPSHOT ORBIVANE_CLOUD
+set -u
+x11=$1 wayland=$2 snapshot=$3 cloud=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# refused PROGRAM LINE ARGS...: ends with 2, LINE first on standard error.
+refused() {
+  local program=$1 line=$2
+  shift 2
+  local status=0
+  "$program" "$@" >out 2>err </dev/null || status=$?
+  [ "$status" -eq 2 ] || fail "$(basename "$program") $*: exit $status, not 2"
+  [ ! -s out ] || fail "$(basename "$program") $*: printed $(cat out)"
+  [ "$(head -n 1 err)" = "$line" ] || fail "$(basename "$program") $*: said '$(cat err)'"
+}
+
+for program in "$x11" "$wayland" "$snapshot" "$cloud"; do
+  name=$(basename "$program")
+  for help in -help --help -h --h; do
+    status=0
+    "$program" "$help" >out 2>err </dev/null || status=$?
+    [ "$status" -eq 0 ] || fail "$name $help: exit $status"
+    grep -q "^usage: $name " out || fail "$name $help: printed $(cat out)"
+  done
+done
+
+refused "$x11" "orbivane: unknown option -bogus" -bogus
+refused "$x11" "orbivane: unknown option ---root" ---root
+refused "$x11" "orbivane: unexpected argument root" root
+refused "$x11" "orbivane: -delay needs microseconds" -root -delay
+refused "$x11" "orbivane: bad delay 1e3" --delay 1e3
+refused "$x11" "orbivane: bad window id 0x" --window-id 0x
+refused "$x11" 'orbivane: unknown option -fps\n-root' $'-fps\n-root'
+refused "$wayland" "orbivane-wayland: unknown option --root" --root
+refused "$wayland" "orbivane-wayland: --delay needs microseconds" --delay
+refused "$wayland" 'orbivane-wayland: bad delay soon\x1b[2J' -delay $'soon\e[2J'
+refused "$snapshot" "orbivane-snapshot: unknown argument '-bogus' (see --help)" -bogus
+refused "$snapshot" "orbivane-snapshot: missing value for -seed" -seed
+refused "$snapshot" "orbivane-snapshot: -seed given twice" --seed 1 -seed 2
+refused "$snapshot" "orbivane-snapshot: --time wants milliseconds 0..86400000, not '\\t'" -time=$'\t'
+refused "$cloud" "orbivane-cloud: unknown argument '7' (see --help)" 7
+refused "$cloud" "orbivane-cloud: -seed needs a value" -seed
+refused "$cloud" "orbivane-cloud: -radius: 'abc\\n' is not a number from 1 to 10000" -radius $'abc\n'
+[ ! -e orbivane.png ] || fail "a refused snapshot wrote orbivane.png"
+
+# One dash reads as two.
+"$cloud" --seed 7 --advance 1000 >two.csv 2>/dev/null || fail "cloud with two dashes"
+"$cloud" -seed 7 -advance 1000 >one.csv 2>/dev/null || fail "cloud with one dash"
+cmp -s one.csv two.csv || fail "one dash printed another disc than two"
+
+if [ "$failures" -eq 0 ]; then echo "command lines: all checks passed"; fi
+exit $((failures != 0))
