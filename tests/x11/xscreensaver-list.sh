@@ -23,17 +23,27 @@ source "$(dirname "$0")/daemon-lib.sh"
 ov_daemon_stage
 cd "$stage"
 cp "$ORBIVANE_X11" "$bin/orbivane"
-# Maze's stand-in runs, as a saver does, until the window it was given is gone.
+# Maze's stand-in runs, as a saver does, until the window it was given is gone:
+# one connection watches it for its DestroyNotify (an id is not polled: the
+# server hands a dead client's ids to the next one). xev ends on a window
+# already gone or a server gone; the stand-in takes it down when it ends.
 maze_name="maze-stand-in-$stage"
-cat >"$bin/maze" <<MAZE
+cat >"$bin/maze" <<'MAZE'
 #!/bin/bash
-window=\${XSCREENSAVER_WINDOW:-}
-while [ \$# -gt 0 ]; do
-    case \$1 in -window-id | --window-id) window=\$2; shift ;; esac
+window=${XSCREENSAVER_WINDOW:-}
+while [ $# -gt 0 ]; do
+    case $1 in -window-id | --window-id) window=$2; shift ;; esac
     shift
 done
-exec -a "$maze_name" bash -c 'while xwininfo -id "\$1" >/dev/null 2>&1; do sleep 0.3; done' _ "\$window"
+exec -a "$MAZE_NAME" bash -c '
+    case $1 in 0x[0-9a-fA-F]*) ;; *) exit 1 ;; esac
+    exec 3< <(exec xev -id "$1" -event structure 2>/dev/null)
+    xev=$!
+    trap "kill $xev 2>/dev/null; exit 0" TERM
+    while read -r event _ <&3; do [ "$event" = DestroyNotify ] && break; done
+    kill "$xev" 2>/dev/null || true' _ "$window"
 MAZE
+sed -i "s|\$MAZE_NAME|$maze_name|" "$bin/maze"
 chmod 755 "$bin/orbivane" "$bin/maze"
 user_list=$home/.xscreensaver
 line='  GL:  orbivane --root  \n\'
@@ -50,7 +60,19 @@ our_orbivanes() {
     return 0
 }
 previewing() { our_orbivanes | grep -q -- '--window-id 0x'; }
-none_left() { [ -z "$(our_orbivanes)" ] && ! pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
+# The command lines of what this start of the settings program started, by
+# the mark in their environment: the previews, their helpers, and the forked
+# copies that sleep a moment before they exec a preview.
+settings_children() {
+    local pid
+    for pid in $(pgrep -u $nobody || true); do
+        [ "$pid" = "$settings" ] && continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "ORBIVANE_SETTINGS=$settings_mark" || continue
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null && echo
+    done
+    return 0
+}
+none_left() { [ -z "$(settings_children)" ]; }
 maze_only() { [ -z "$(our_orbivanes)" ] && pgrep -u $nobody -f -- "^$maze_name" >/dev/null; }
 # more_blank_after TEST...: Blank After's + clicked until TEST holds (a first
 # click may only close the list's search, or come before the window is up).
@@ -85,7 +107,8 @@ pick() {
 start_settings() {
     ov_xvfb_start 1280x800
     nobody_command
-    "${ov_nobody[@]}" xscreensaver-settings >"$ov_dir/$1-settings.log" 2>&1 &
+    settings_mark="$stage/$1.$(ov_now)"
+    "${ov_nobody[@]}" ORBIVANE_SETTINGS="$settings_mark" xscreensaver-settings >"$ov_dir/$1-settings.log" 2>&1 &
     settings=$!
     ov_started_pids+=("$settings")
     ov_wait_for 30 settings_window '.*' || ov_fail "no settings window: $(cat "$ov_dir/$1-settings.log")"
@@ -93,7 +116,7 @@ start_settings() {
 stop_settings() {
     kill "$settings"
     wait "$settings" 2>/dev/null || true
-    ov_wait_for 10 none_left || ov_fail "a preview outlived the settings program: $(our_orbivanes)"
+    ov_wait_for 10 none_left || ov_fail "a preview outlived the settings program: $(settings_children)"
     kill "$ov_xvfb_pid"
     wait "$ov_xvfb_pid" 2>/dev/null || true
     ov_xvfb_pid=
