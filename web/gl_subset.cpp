@@ -217,13 +217,6 @@ void glDisable(GLenum cap) {
     setCapability(cap, false);
 }
 
-GLboolean glIsEnabled(GLenum cap) {
-    bool forwarded = false;
-    if (const bool* flag = capabilityFlag(cap, forwarded)) return *flag ? GL_TRUE : GL_FALSE;
-    if (const bool* flag = clientArrayFlag(cap)) return *flag ? GL_TRUE : GL_FALSE;
-    return GL_FALSE;
-}
-
 void glEnableClientState(GLenum array) {
     if (bool* flag = clientArrayFlag(array))
         *flag = true;
@@ -363,52 +356,11 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
 
 void glGetIntegerv(GLenum pname, GLint* params) {
     switch (pname) {
-        case GL_VIEWPORT:
-            for (int i = 0; i < 4; ++i) params[i] = state.viewport[i];
-            return;
-        case GL_SCISSOR_BOX:
-            for (int i = 0; i < 4; ++i) params[i] = state.scissorBox[i];
-            return;
-        case GL_MATRIX_MODE:
-            *params = static_cast<GLint>(state.matrixMode);
-            return;
         case GL_MODELVIEW_STACK_DEPTH:
             *params = state.modelview.size();
             return;
         case GL_PROJECTION_STACK_DEPTH:
             *params = state.projection.size();
-            return;
-        case GL_MAX_MODELVIEW_STACK_DEPTH:
-        case GL_MAX_PROJECTION_STACK_DEPTH:
-            *params = MatrixStack::maxDepth;
-            return;
-        default:
-            return fail(GL_INVALID_ENUM);
-    }
-}
-
-void glGetFloatv(GLenum pname, GLfloat* params) {
-    switch (pname) {
-        case GL_MODELVIEW_MATRIX:
-            for (int i = 0; i < 16; ++i) params[i] = state.modelview.top()[i];
-            return;
-        case GL_PROJECTION_MATRIX:
-            for (int i = 0; i < 16; ++i) params[i] = state.projection.top()[i];
-            return;
-        case GL_FOG_START:
-            *params = state.fogStart;
-            return;
-        case GL_FOG_END:
-            *params = state.fogEnd;
-            return;
-        case GL_FOG_DENSITY:
-            *params = state.fogDensity;
-            return;
-        case GL_CURRENT_COLOR:
-            for (int i = 0; i < 4; ++i) params[i] = state.colour[i];
-            return;
-        case GL_COLOR_CLEAR_VALUE:
-            for (int i = 0; i < 4; ++i) params[i] = state.clearColour[i];
             return;
         default:
             return fail(GL_INVALID_ENUM);
