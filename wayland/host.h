@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "host/fps_counter.h"
+#include "host/saver_ending.h"
 #include "wayland/egl_context.h"
 #include "wayland/fps_font.h"
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
-#include "host/saver_ending.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -114,7 +114,6 @@ class Host {
         if (options.role == WaylandRole::saver && ending.ends(event)) stop(0);
     }
     void viewKey(std::uint32_t key, bool pressed);
-    void releaseHeldKeys();
     void setSeatCapabilities(std::uint32_t capabilities);
     template <class Device, class Listener>
     void follow(bool wanted, Device*& device, Device* (*get)(wl_seat*),
@@ -188,7 +187,6 @@ class Host {
     EglContext egl;
     Keyboard keyboard;
     SaverEnding ending;
-    std::vector<std::uint32_t> heldKeysyms;
     // Each scene update is a new state for every surface to show.
     std::uint64_t state = 0;
 };

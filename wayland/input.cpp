@@ -1,8 +1,6 @@
 // The seat: its keyboard, pointer and touch as the role wants them, what ends
 // the saver, and the window's keys.
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "host/key_map.h"
 #include "wayland/host.h"
@@ -13,7 +11,8 @@ void Host::setSeatCapabilities(std::uint32_t capabilities) {
         (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && options.role == WaylandRole::saver;
     const bool wantTouch =
         (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && options.role == WaylandRole::saver;
-    if (!wantKeyboard) releaseHeldKeys();
+    // Releases never come for keys held when the keyboard went away.
+    if (!wantKeyboard) releaseViewKeys();
     follow(wantKeyboard, keyboardDevice, wl_seat_get_keyboard, wl_keyboard_add_listener,
            keyboardListener, wl_keyboard_destroy);
     follow(wantPointer, pointer, wl_seat_get_pointer, wl_pointer_add_listener, pointerListener,
@@ -51,8 +50,9 @@ void Host::keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t f
     static_cast<Host*>(data)->keyboard.setKeymap(format, fd, size);
 }
 
-void Host::keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-    static_cast<Host*>(data)->releaseHeldKeys();
+// Releases never come for keys held while the focus went elsewhere.
+void Host::keyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {
+    releaseViewKeys();
 }
 
 void Host::key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
@@ -78,17 +78,7 @@ void Host::modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depr
 
 void Host::viewKey(std::uint32_t keysym, bool pressed) {
     if (keysym == 0) return;
-    auto held = std::find(heldKeysyms.begin(), heldKeysyms.end(), keysym);
-    if (pressed && held == heldKeysyms.end()) heldKeysyms.push_back(keysym);
-    if (!pressed && held != heldKeysyms.end()) heldKeysyms.erase(held);
     if (applyKeysym(keysym, pressed) == KeyOutcome::quit) stop(0);
-}
-
-// Releases never come for keys held while the focus went elsewhere.
-void Host::releaseHeldKeys() {
-    const std::vector<std::uint32_t> held = heldKeysyms;
-    heldKeysyms.clear();
-    for (const std::uint32_t keysym : held) applyKeysym(keysym, false);
 }
 
 const wl_pointer_listener Host::pointerListener = {
