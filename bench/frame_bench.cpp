@@ -176,6 +176,45 @@ BENCHMARK(spriteFrameByHeight)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The sprite frame with its glows reduced beside the same frame drawn
+// directly, each iteration both ways in turn (first one, then the other), so
+// both see the same load: wall and CPU time apiece, and their ratios.
+void reducedBesideDirect(benchmark::State& state) {
+    OffscreenContext context;
+    if (!startScene(state, context)) return;
+    double wall[2] = {0.0, 0.0};
+    double cpu[2] = {0.0, 0.0};
+    int frame = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int way = (frame + k) % 2;  // 0 reduced, 1 direct
+            sceneReduceGlows(way == 0);
+            const std::clock_t cpuBegin = std::clock();
+            const auto begin = Clock::now();
+            renderSprites();
+            wall[way] += msSince(begin);
+            cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+        }
+        ++frame;
+    }
+    sceneReduceGlows(true);
+    const auto perFrame = benchmark::Counter::kAvgIterations;
+    state.counters["reduced_ms"] = benchmark::Counter(wall[0], perFrame);
+    state.counters["direct_ms"] = benchmark::Counter(wall[1], perFrame);
+    state.counters["wall_ratio"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
+    state.counters["reduced_cpu_ms"] = benchmark::Counter(cpu[0], perFrame);
+    state.counters["direct_cpu_ms"] = benchmark::Counter(cpu[1], perFrame);
+    state.counters["cpu_ratio"] = cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0;
+}
+BENCHMARK(reducedBesideDirect)
+    ->Name("frame/reduced_beside_direct")
+    ->ArgNames({"width", "height", "monitors"})
+    ->Args({1920, 1080, 1})
+    ->Args({2560, 1440, 1})
+    ->Args({3840, 2160, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The CPU's part of a sprite frame: building the quads of the same state in a
 // view of each height, with no GL call.
 void spriteBuildByHeight(benchmark::State& state) {

@@ -49,5 +49,5 @@ void ParticleCloud::advance(float elapsedMs) {
 }
 
 void ParticleCloud::draw() {
-    sprites.draw(particles, particleCount);
+    if (!glows.draw(sprites, particles, particleCount)) sprites.draw(particles, particleCount);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/generation_records.h"
+#include "cloud/glow_pass.h"
 #include "cloud/particle.h"
 #include "cloud/sprite_batch.h"
 #include "core/colour.h"
@@ -35,6 +36,8 @@ public:
     CloudLayout layout;
     // Sized with the particle array; draw fills it each frame.
     SpriteBatch sprites;
+    // Draws the glows of a large view at the look's resolution.
+    GlowPass glows;
 
     // Seeds the shared random source from the clock.
     ParticleCloud();
@@ -45,7 +48,8 @@ public:
     // Replaces the array with a new random disc of up to `capacity` particles.
     void generate(float radius_, float spinRate_, float driftRate_, int capacity_);
     void advance(float elapsedMs);
-    // The live particles as sprites, in index order, with one GL draw.
+    // The live particles as sprites, in index order: with one GL draw, or
+    // through the glow pass where the view reduces.
     void draw();
 
     // The three draws of the shared random sequence, one value each.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cloud/sprite_atlas.h"
+#include "cloud/quad_draw.h"
 #include "cloud/sprite_look.h"
 
 namespace {
@@ -107,6 +108,14 @@ void SpriteBatch::draw(const Particle* particles, int count) {
 }
 
 int SpriteBatch::build(const Particle* particles, int count, const SpriteView& view) {
+    return emit(particles, count, view, false) * vertsPerParticle;
+}
+
+int SpriteBatch::buildApart(const Particle* particles, int count, const SpriteView& view) {
+    return emit(particles, count, view, true);
+}
+
+int SpriteBatch::emit(const Particle* particles, int count, const SpriteView& view, bool apart) {
     if (count > particleRoom) count = particleRoom;
     const float toDeviceX = 2.0f / static_cast<float>(view.viewport[2]);
     const float toDeviceY = 2.0f / static_cast<float>(view.viewport[3]);
@@ -117,6 +126,8 @@ int SpriteBatch::build(const Particle* particles, int count, const SpriteView& v
     const float glowShare = glowAlpha * glowQuad.alpha;
 
     SpriteVertex* out = vertices;
+    SpriteVertex* cores = vertices + coreStart();
+    int emitted = 0;
     for (int i = 0; i < count; ++i) {
         const Particle& p = particles[i];
         if (p.lifeState == Gone) continue;
@@ -139,48 +150,22 @@ int SpriteBatch::build(const Particle* particles, int count, const SpriteView& v
         const float core[4] = {fog, fog, fog, coreAlpha};
         const float glow[4] = {p.colour.red * fog, p.colour.green * fog, p.colour.blue * fog,
                                glowShare};
-        out = emitQuad(out, coreQuad, x, y, core);
+        if (apart) {
+            cores = emitQuad(cores, coreQuad, x, y, core);
+        } else {
+            out = emitQuad(out, coreQuad, x, y, core);
+        }
         out = emitQuad(out, glowQuad, x, y, glow);
+        ++emitted;
     }
-    return static_cast<int>(out - vertices);
+    return emitted;
 }
 
-bool SpriteBatch::arraysHeld() const {
-    const void* held[3] = {nullptr, nullptr, nullptr};
-    glGetPointerv(GL_VERTEX_ARRAY_POINTER, const_cast<void**>(&held[0]));
-    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, const_cast<void**>(&held[1]));
-    glGetPointerv(GL_COLOR_ARRAY_POINTER, const_cast<void**>(&held[2]));
-    return held[0] == &vertices->x && held[1] == &vertices->s && held[2] == &vertices->red;
-}
-
-// GL would fog by the eye depth of the point; the sprites are fogged on the
-// CPU with the view's law, and GL's fog is off while they draw.
 void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
-    // Identity matrices: the corners are already in device coordinates.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (view.fogged) glDisable(GL_FOG);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->s);
-    glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->red);
-    // A pointer call that failed leaves GL reading where it read before: at
-    // address 0 before the first, or in an array since freed.
-    if (arraysHeld()) glDrawArrays(GL_QUADS, 0, vertexCount);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    if (view.fogged) glEnable(GL_FOG);
-    // The view and projection back as the camera set them.
-    glLoadMatrixf(view.modelview);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(view.projection);
-    glMatrixMode(GL_MODELVIEW);
+    drawQuads(vertices, 0, vertexCount, atlas, nullptr, view);
+}
+
+void SpriteBatch::submitRange(int first, int vertexCount, const float* device,
+                              const SpriteView& view) const {
+    drawQuads(vertices, first, vertexCount, atlas, device, view);
 }

@@ -26,6 +26,9 @@ struct SpriteView {
     bool fogged = false;
     float fogStart = 0.0f;
     float fogEnd = 0.0f;
+    // The draws are kept inside the viewport by the scissor test, which is
+    // on with the viewport as its box (several views in one drawable).
+    bool scissored = false;
 };
 
 // Draws a particle array as screen-aligned textured sprites, each particle's
@@ -71,9 +74,23 @@ class SpriteBatch {
     // array's pointers.
     void submit(int vertexCount, const SpriteView& view) const;
 
+    // The same quads in two runs, for a pass that draws the glows apart from
+    // the cores: the glows of the live particles that the view does not cull
+    // from vertex 0, their cores from coreStart(), both in index order.
+    // Returns how many particles that is (four vertices each in each run).
+    int buildApart(const Particle* particles, int count, const SpriteView& view);
+    int coreStart() const { return 4 * particleRoom; }
+    SpriteVertex* builtVertices() const { return vertices; }
+    // Draws `vertexCount` vertices built from `first` on, as submit does, the
+    // corners taken through `device` (column-major, onto the viewport's
+    // device coordinates) instead of the identity.
+    void submitRange(int first, int vertexCount, const float* device,
+                     const SpriteView& view) const;
+
   private:
-    // Whether GL's three array pointers are those of `vertices`.
-    bool arraysHeld() const;
+    // The quads of the live, unculled particles: interleaved (core, glow) or
+    // apart; returns how many particles got them.
+    int emit(const Particle* particles, int count, const SpriteView& view, bool apart);
 
     SpriteVertex* vertices = nullptr;
     int particleRoom = 0;

@@ -67,6 +67,8 @@ void setStateAgain() {
     const GLuint oldAtlas = theCloud.sprites.atlasTexture();
     glDeleteTextures(1, &oldAtlas);
     theCloud.sprites.setAtlas(createSpriteAtlas());
+    // The reduced glows' texture, made again when next drawn.
+    theCloud.glows.forget();
     theCamera.restoreProjection();
 }
 
@@ -87,6 +89,8 @@ void sceneContextRestored() {
 }
 
 void initScene(int width, int height) {
+    // A fresh context holds nothing of a last one's.
+    theCloud.glows.restart();
     setFixedState();
     // The saved copy each stack's first pop takes (the projection's below,
     // the view's in the first frame). Without it GL flags an underflow, and
@@ -138,9 +142,20 @@ namespace {
 
 // The view transform built, and handed to the sprites as data; leaves the
 // view matrix with a saved copy beneath, which each particle returns to.
-void placeView() {
+void placeView(bool scissored = false) {
     theCamera.applyView();
-    theCloud.sprites.setView(theCamera.view());
+    SpriteView view = theCamera.view();
+    view.scissored = scissored;
+    theCloud.sprites.setView(view);
+}
+
+// Before a frame's clear: the reduced glows' texture, when these views need
+// one it does not have yet. What failed before is healed first, so that GL's
+// errors after the texture are the texture's own.
+void prepareGlows(const ViewSize* views, int count) {
+    if (!theCloud.glows.needsTexture(views, count)) return;
+    healLostState();
+    theCloud.glows.makeTexture(views, count);
 }
 
 // One disc in each monitor's part of the window. The scissor keeps a glow that
@@ -152,7 +167,7 @@ void drawEachView(const ScreenLayout& layout) {
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
-        placeView();
+        placeView(true);
         theCloud.draw();
     }
     // The next frame's clear covers the whole window again.
@@ -168,6 +183,15 @@ void placeCamera() {
 }  // namespace
 
 void drawEveryView() {
+    ViewSize sizes[maxScreenViews];
+    int sized = 0;
+    if (theScreenLayout.viewCount > 1) {
+        for (; sized < theScreenLayout.viewCount; ++sized)
+            sizes[sized] = {theScreenLayout.views[sized].width, theScreenLayout.views[sized].height};
+    } else {
+        sizes[sized++] = {theCamera.view().viewport[2], theCamera.view().viewport[3]};
+    }
+    prepareGlows(sizes, sized);
     // The Windows frame's own order of calls, depth included.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     placeCamera();
@@ -189,7 +213,13 @@ void sceneKeepAlphaOpaque(bool keep) {
     glClearColor(0.0f, 0.0f, 0.0f, keep ? 1.0f : 0.0f);
 }
 
+void sceneReduceGlows(bool reduce) {
+    theCloud.glows.setEnabled(reduce);
+}
+
 void beginSceneView(int width, int height) {
+    const ViewSize size{width, height};
+    prepareGlows(&size, 1);
     // One clear of the whole colour buffer, alpha too: a clear under a
     // partial mask costs a read and a write of every pixel. Nothing here
     // tests depth, so there is no depth buffer to clear.

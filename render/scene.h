@@ -53,3 +53,8 @@ void beginSceneView(int width, int height);
 // after its clear, so alpha stays 1 with no pass of its own. False (the
 // start) leaves alpha to the draws.
 void sceneKeepAlphaOpaque(bool keep);
+// True (the start): a view at least 1.5 times the look's width draws its
+// glows at the look's own resolution and stretches them over the view
+// (cloud/glow_pass.h). False: every view draws directly, the frame the
+// reduced one is held to; for tests and benchmarks.
+void sceneReduceGlows(bool reduce);

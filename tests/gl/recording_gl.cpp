@@ -42,6 +42,10 @@ struct State {
     GLfloat clearColour[4] = {0, 0, 0, 0};
     GLenum error = GL_NO_ERROR;
     std::vector<glrec::Clear> clears;
+    std::vector<glrec::Copy> copies;
+    GLint scissorBox[4] = {0, 0, 0, 0};
+    GLenum textureEnv = GL_MODULATE;
+    GLint maxTextureSize = 1024;
     FaultCounter faults{"gl"};
     std::function<bool()> contextCurrent;
     std::vector<std::string> driverFaults;
@@ -149,10 +153,19 @@ void clear() {
     state().calls.clear();
     state().draws.clear();
     state().clears.clear();
+    state().copies.clear();
 }
 
 const std::vector<Clear>& clears() {
     return state().clears;
+}
+
+const std::vector<Copy>& copies() {
+    return state().copies;
+}
+
+void setMaxTextureSize(GLint side) {
+    state().maxTextureSize = side;
 }
 
 GLenum pendingError() {
@@ -273,6 +286,10 @@ void APIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
 }
 void APIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (record("glScissor", {double(x), double(y), double(w), double(h)})) return;
+    state().scissorBox[0] = x;
+    state().scissorBox[1] = y;
+    state().scissorBox[2] = w;
+    state().scissorBox[3] = h;
 }
 void APIENTRY glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     if (record("glFrustum", {l, r, b, t, n, f})) return;
@@ -292,6 +309,8 @@ void APIENTRY glGetIntegerv(GLenum name, GLint* out) {
         out[0] = glrec::stackDepth(GL_MODELVIEW);
     } else if (name == GL_PROJECTION_STACK_DEPTH) {
         out[0] = glrec::stackDepth(GL_PROJECTION);
+    } else if (name == GL_MAX_TEXTURE_SIZE) {
+        out[0] = state().maxTextureSize;
     }
 }
 void APIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
@@ -305,8 +324,12 @@ void APIENTRY glClearDepth(GLclampd depth) {
 void APIENTRY glClear(GLbitfield mask) {
     if (record("glClear", {double(mask)})) return;
     const GLfloat* c = state().clearColour;
-    state().clears.push_back(
-        glrec::Clear{mask, glrec::enabled(GL_SCISSOR_TEST), {c[0], c[1], c[2], c[3]}});
+    const GLint* box = state().scissorBox;
+    state().clears.push_back(glrec::Clear{mask,
+                                          glrec::enabled(GL_SCISSOR_TEST),
+                                          {c[0], c[1], c[2], c[3]},
+                                          {box[0], box[1], box[2], box[3]},
+                                          state().draws.size()});
 }
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (record("glColorMask", {double(r), double(g), double(b), double(a)})) return;
@@ -430,7 +453,8 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glrec::top(GL_MODELVIEW),
         glrec::top(GL_PROJECTION),
         st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
-        glrec::image(st.boundTexture) != nullptr};
+        glrec::image(st.boundTexture) != nullptr,
+        st.textureEnv};
     draw.vertices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
@@ -470,11 +494,14 @@ void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value) {
 }
 void APIENTRY glTexEnvi(GLenum target, GLenum name, GLint value) {
     if (record("glTexEnvi", {double(target), double(name), double(value)})) return;
+    if (target == GL_TEXTURE_ENV && name == GL_TEXTURE_ENV_MODE)
+        state().textureEnv = static_cast<GLenum>(value);
 }
 void APIENTRY glPixelStorei(GLenum name, GLint value) {
     if (record("glPixelStorei", {double(name), double(value)})) return;
 }
-// Byte images of one byte per texel only (GL_ALPHA, GL_LUMINANCE), rows packed.
+// Byte images of one byte per texel only (GL_ALPHA, GL_LUMINANCE), rows
+// packed; an image with no pixels (to be filled by copies) keeps no bytes.
 void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                            GLsizei height, GLint border, GLenum format, GLenum type,
                            const GLvoid* pixels) {
@@ -482,12 +509,35 @@ void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLs
                {double(target), double(level), double(internalFormat), double(width),
                 double(height), double(border), double(format), double(type)}))
         return;
+    if (width < 0 || height < 0 || width > state().maxTextureSize ||
+        height > state().maxTextureSize)
+        return setError(GL_INVALID_VALUE);
     glrec::Image out{internalFormat, width, height, format, {}};
     if (pixels != nullptr && type == GL_UNSIGNED_BYTE) {
         const unsigned char* bytes = static_cast<const unsigned char*>(pixels);
         out.bytes.assign(bytes, bytes + static_cast<std::size_t>(width) * height);
     }
     state().images[state().boundTexture] = out;
+}
+
+// A copy from the frame into the bound texture's image: kept, with where it
+// went and what was drawn before it; it must fall inside the image.
+void APIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
+                                  GLint x, GLint y, GLsizei width, GLsizei height) {
+    if (record("glCopyTexSubImage2D", {double(target), double(level), double(xOffset),
+                                       double(yOffset), double(x), double(y), double(width),
+                                       double(height)}))
+        return;
+    const glrec::Image* into = glrec::image(state().boundTexture);
+    if (into == nullptr || xOffset < 0 || yOffset < 0 || width < 0 || height < 0 ||
+        xOffset + width > into->width || yOffset + height > into->height)
+        return setError(GL_INVALID_VALUE);
+    state().copies.push_back(glrec::Copy{state().boundTexture,
+                                         level,
+                                         {xOffset, yOffset},
+                                         {x, y},
+                                         {width, height},
+                                         state().draws.size()});
 }
 
 }  // extern "C"

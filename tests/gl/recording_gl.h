@@ -62,6 +62,8 @@ struct DrawState {
     bool arrays;
     // The bound texture has an image.
     bool textureImage;
+    // GL_TEXTURE_ENV_MODE.
+    GLenum textureEnv;
 };
 struct Draw {
     GLenum mode;
@@ -83,13 +85,33 @@ struct Image {
 };
 const Image* image(GLuint texture);
 
-// Each glClear: its mask, whether the scissor test was on, the clear colour.
+// Each glClear: its mask, whether the scissor test was on and its box, the
+// clear colour, and how many draws came before it since clear().
 struct Clear {
     GLbitfield mask;
     bool scissor;
     double colour[4];
+    GLint scissorBox[4];
+    std::size_t drawsBefore;
 };
 const std::vector<Clear>& clears();
+
+// Each glCopyTexSubImage2D: into which texture and where, from which part of
+// the frame, and how many draws came before it since clear().
+struct Copy {
+    GLuint texture;
+    GLint level;
+    GLint offset[2];
+    GLint from[2];
+    GLsizei size[2];
+    std::size_t drawsBefore;
+};
+const std::vector<Copy>& copies();
+
+// What glGetIntegerv(GL_MAX_TEXTURE_SIZE) answers, and the largest side
+// glTexImage2D takes (GL_INVALID_VALUE beyond it): 1024 after reset(), the
+// software GL of Windows' own.
+void setMaxTextureSize(GLint side);
 
 // The error glGetError would give next (GL_NO_ERROR when none).
 GLenum pendingError();
