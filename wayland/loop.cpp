@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <poll.h>
 
-#include "core/frame_timer.h"
 #include "host/ending_signals.h"
 #include "host/frame_loop.h"
 #include "host/startup_bound.h"
@@ -115,7 +114,7 @@ void Host::update(float elapsedMs) {
 
 void Host::loop() {
     LoopSteps steps(*this);
-    runFrameLoop(steps, theTimer, frameIntervalMs(options.common.delayMicroseconds));
+    runFrameLoop(steps, frameIntervalMs(options.common.delayMicroseconds));
 }
 
 // Everything made goes, whatever ended the run (a refusal at start too), and
