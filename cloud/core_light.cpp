@@ -89,9 +89,11 @@ bool CoreLight::apply(const SpriteVertex* glows, SpriteVertex* cores, int count,
             continue;
         }
         const int fromX = cellX > 0.0f ? static_cast<int>(cellX) - 1 : 0;
-        const int toX = cellX < static_cast<float>(columns - 1) ? static_cast<int>(cellX) + 1 : columns - 1;
+        const int toX =
+            cellX < static_cast<float>(columns - 1) ? static_cast<int>(cellX) + 1 : columns - 1;
         const int fromY = cellY > 0.0f ? static_cast<int>(cellY) - 1 : 0;
-        const int toY = cellY < static_cast<float>(rows - 1) ? static_cast<int>(cellY) + 1 : rows - 1;
+        const int toY =
+            cellY < static_cast<float>(rows - 1) ? static_cast<int>(cellY) + 1 : rows - 1;
         const float alpha = g[0].alpha;
         const float colour[3] = {g[0].red, g[0].green, g[0].blue};
         for (int cy = fromY; cy <= toY; ++cy) {
@@ -105,7 +107,8 @@ bool CoreLight::apply(const SpriteVertex* glows, SpriteVertex* cores, int count,
                         alpha * spriteCoverage(spriteAtlas::glow.size, std::sqrt(squared) / k);
                     const float left = 1.0f - a;
                     through[i] *= left;
-                    for (int ch = 0; ch < 3; ++ch) light[3 * i + ch] = a * colour[ch] + left * light[3 * i + ch];
+                    for (int ch = 0; ch < 3; ++ch)
+                        light[3 * i + ch] = a * colour[ch] + left * light[3 * i + ch];
                 }
             }
         }

@@ -38,12 +38,14 @@ void GlowPass::makeTexture(const ViewSize* views, int count) {
         if (plan.regionWidth > side[0]) side[0] = plan.regionWidth;
         if (plan.regionHeight > side[1]) side[1] = plan.regionHeight;
     }
+    // No view reduces within what GL holds: they draw directly, and no texture is asked for.
+    if (most > 0 && side[0] == 0) return;
     // Keep the larger of the old and the new, so a desk's views never take turns.
     if (side[0] < textureSide[0]) side[0] = textureSide[0];
     if (side[1] < textureSide[1]) side[1] = textureSide[1];
     forget();
     GLuint name = 0;
-    if (most > 0 && side[0] > 0) glGenTextures(1, &name);
+    if (most > 0) glGenTextures(1, &name);
     if (name != 0) {
         side[0] = powerOfTwoAtLeast(side[0]);
         side[1] = powerOfTwoAtLeast(side[1]);
@@ -111,8 +113,7 @@ bool GlowPass::draw(SpriteBatch& batch, const Particle* particles, int count) {
     SpriteVertex* cores = vertices + batch.coreStart();
     if (!light.apply(glows, cores, built, width, height, viewScale(width))) return false;
     const StretchMap map{plan.divisor, glowMargin, textureSide[0], textureSide[1]};
-    const int stretched =
-        tiles.build(glows, built, width, height, tileReduced * plan.divisor, map);
+    const int stretched = tiles.build(glows, built, width, height, tileReduced * plan.divisor, map);
     if (stretched < 0) return false;
 
     // The region: the view's device square onto its reduced part, past the margin.
@@ -145,11 +146,10 @@ bool GlowPass::draw(SpriteBatch& batch, const Particle* particles, int count) {
     }
     glViewport(x, y, width, height);
 
-    // The stretch replaces the black; the texture's colour is the pixel's.
+    // The stretch replaces the black: its quads are opaque white, so under
+    // the sprites' GL_MODULATE the pixel takes the texture's colour.
     glDisable(GL_BLEND);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     drawQuads(tiles.quads(), 0, stretched, texture, nullptr, view);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
 
     batch.submitRange(batch.coreStart(), 4 * built, nullptr, view);

@@ -88,9 +88,14 @@ int GlowTiles::build(const SpriteVertex* glows, int count, int width, int height
             for (int c = 0; c < 4; ++c) {
                 const auto x = static_cast<float>(xs[c]);
                 const auto y = static_cast<float>(ys[c]);
-                *out++ = SpriteVertex{2.0f * x / w - 1.0f, 2.0f * y / h - 1.0f,
-                                      marginS + x * texelX, marginT + y * texelY,
-                                      1.0f, 1.0f, 1.0f, 1.0f};
+                *out++ = SpriteVertex{2.0f * x / w - 1.0f,
+                                      2.0f * y / h - 1.0f,
+                                      marginS + x * texelX,
+                                      marginT + y * texelY,
+                                      1.0f,
+                                      1.0f,
+                                      1.0f,
+                                      1.0f};
             }
         }
     }

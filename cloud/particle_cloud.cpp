@@ -15,7 +15,9 @@ ParticleCloud::ParticleCloud()
     randomSeedFromClock();
 }
 
-ParticleCloud::~ParticleCloud() { delete[] particles; }
+ParticleCloud::~ParticleCloud() {
+    delete[] particles;
+}
 
 void ParticleCloud::replaceArray(int newCapacity) {
     // The old arrays go first, so two never coexist.

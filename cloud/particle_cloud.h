@@ -23,7 +23,7 @@ struct CloudLayout {
 // generation. Particles 0 .. particleCount-1 are initialised, in generation
 // order (arms, bands inner to outer, halo).
 class ParticleCloud {
-public:
+  public:
     static constexpr int bandSlotCount = 20;
 
     BandSlot bandSlots[bandSlotCount];
@@ -62,7 +62,7 @@ public:
     void buildHalo(int haloCount);
     Colour pickColour();
 
-private:
+  private:
     // Appends one particle unless the array is full; false once it is.
     bool append(Vector3 orbit, Colour colour, float particleDriftRate, float particleSpinRate);
     void replaceArray(int newCapacity);

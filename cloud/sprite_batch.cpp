@@ -5,8 +5,8 @@
 #include <cmath>
 #include <new>
 
-#include "cloud/sprite_atlas.h"
 #include "cloud/quad_draw.h"
+#include "cloud/sprite_atlas.h"
 #include "cloud/sprite_look.h"
 
 namespace {

@@ -84,8 +84,7 @@ class SpriteBatch {
     // Draws `vertexCount` vertices built from `first` on, as submit does, the
     // corners taken through `device` (column-major, onto the viewport's
     // device coordinates) instead of the identity.
-    void submitRange(int first, int vertexCount, const float* device,
-                     const SpriteView& view) const;
+    void submitRange(int first, int vertexCount, const float* device, const SpriteView& view) const;
 
   private:
     // The quads of the live, unculled particles: interleaved (core, glow) or

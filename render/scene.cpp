@@ -206,7 +206,8 @@ void drawEveryView() {
     int sized = 0;
     if (theScreenLayout.viewCount > 1) {
         for (; sized < theScreenLayout.viewCount; ++sized)
-            sizes[sized] = {theScreenLayout.views[sized].width, theScreenLayout.views[sized].height};
+            sizes[sized] = {theScreenLayout.views[sized].width,
+                            theScreenLayout.views[sized].height};
     } else {
         sizes[sized++] = {theCamera.view().viewport[2], theCamera.view().viewport[3]};
     }

@@ -44,7 +44,6 @@ struct State {
     std::vector<glrec::Clear> clears;
     std::vector<glrec::Copy> copies;
     GLint scissorBox[4] = {0, 0, 0, 0};
-    GLenum textureEnv = GL_MODULATE;
     GLint maxTextureSize = 1024;
     FaultCounter faults{"gl"};
     std::function<bool()> contextCurrent;
@@ -453,8 +452,7 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glrec::top(GL_MODELVIEW),
         glrec::top(GL_PROJECTION),
         st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
-        glrec::image(st.boundTexture) != nullptr,
-        st.textureEnv};
+        glrec::image(st.boundTexture) != nullptr};
     draw.vertices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
@@ -494,8 +492,6 @@ void APIENTRY glTexParameteri(GLenum target, GLenum name, GLint value) {
 }
 void APIENTRY glTexEnvi(GLenum target, GLenum name, GLint value) {
     if (record("glTexEnvi", {double(target), double(name), double(value)})) return;
-    if (target == GL_TEXTURE_ENV && name == GL_TEXTURE_ENV_MODE)
-        state().textureEnv = static_cast<GLenum>(value);
 }
 void APIENTRY glPixelStorei(GLenum name, GLint value) {
     if (record("glPixelStorei", {double(name), double(value)})) return;
@@ -522,11 +518,11 @@ void APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLs
 
 // A copy from the frame into the bound texture's image: kept, with where it
 // went and what was drawn before it; it must fall inside the image.
-void APIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset,
-                                  GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (record("glCopyTexSubImage2D", {double(target), double(level), double(xOffset),
-                                       double(yOffset), double(x), double(y), double(width),
-                                       double(height)}))
+void APIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x,
+                                  GLint y, GLsizei width, GLsizei height) {
+    if (record("glCopyTexSubImage2D",
+               {double(target), double(level), double(xOffset), double(yOffset), double(x),
+                double(y), double(width), double(height)}))
         return;
     const glrec::Image* into = glrec::image(state().boundTexture);
     if (into == nullptr || xOffset < 0 || yOffset < 0 || width < 0 || height < 0 ||

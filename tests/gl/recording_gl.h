@@ -62,8 +62,6 @@ struct DrawState {
     bool arrays;
     // The bound texture has an image.
     bool textureImage;
-    // GL_TEXTURE_ENV_MODE.
-    GLenum textureEnv;
 };
 struct Draw {
     GLenum mode;

@@ -65,7 +65,10 @@ class SceneTest : public ::testing::Test {
         theCloud.radius = -1.0f;  // marks "not regenerated"
         theScreenLayout = ScreenLayout();
     }
-    void TearDown() override { theScreenLayout = ScreenLayout(); }
+    void TearDown() override {
+        theScreenLayout = ScreenLayout();
+        sceneReduceGlows(true);
+    }
 };
 
 TEST_F(SceneTest, ConstantsAndStartView) {
@@ -321,6 +324,9 @@ TEST_F(SceneTest, DrawSceneViewDrawsOverTheWholeDrawableAndLeavesPresentingToThe
     glPushMatrix();
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Drawn directly at both sizes: the reduced glows' frame is the glow
+    // pass's (tests/cloud/glow_pass_test.cpp).
+    sceneReduceGlows(false);
     for (const auto& [w, h] : {std::make_pair(640, 480), std::make_pair(1920, 1080)}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const Texts fit = projection(w, h);

@@ -119,9 +119,10 @@ class ReducedGlows : public ScenePixels {
 };
 
 void print(const char* what, int w, int h, const char* state, const Likeness& m) {
-    std::printf("reduced against direct, %s %dx%d, %s: brightness %.4f, mean %.3f levels, "
-                "99th percentile %d, worst %d\n",
-                what, w, h, state, m.brightness, m.meanDiff, m.percentile99, m.worst);
+    std::printf(
+        "reduced against direct, %s %dx%d, %s: brightness %.4f, mean %.3f levels, "
+        "99th percentile %d, worst %d\n",
+        what, w, h, state, m.brightness, m.meanDiff, m.percentile99, m.worst);
 }
 
 TEST_F(ReducedGlows, TheReducedFrameIsTheDirectOnesPicture) {
@@ -131,10 +132,10 @@ TEST_F(ReducedGlows, TheReducedFrameIsTheDirectOnesPicture) {
         int divisor;
     } sizes[] = {{1920, 1080, 2}, {2560, 1440, 2}, {3840, 2160, 4}};
     for (const auto& size : sizes) {
-        
         EXPECT_EQ(planGlows(size.width, size.height, 0).divisor, size.divisor);
         for (const State& s : states) {
-            SCOPED_TRACE(::testing::Message() << s.name << " at " << size.width << "x" << size.height);
+            SCOPED_TRACE(::testing::Message()
+                         << s.name << " at " << size.width << "x" << size.height);
             ASSERT_NO_FATAL_FAILURE(startAt(s, size.width, size.height));
             std::vector<unsigned char> direct, reduced;
             drawBothWays(direct, reduced);
@@ -144,6 +145,94 @@ TEST_F(ReducedGlows, TheReducedFrameIsTheDirectOnesPicture) {
             expectAlike(m);
         }
     }
+}
+
+// A desk of three monitors in one window: a 2560x1440 and a 1920x1080 that
+// reduce, and a 1280x1024 that draws as ever, to the pixel, as does the
+// black no monitor shows.
+TEST_F(ReducedGlows, EachViewOfAMixedDeskIsTheDirectFramesPicture) {
+    ScreenLayout desk;
+    desk.windowHeight = 1440;
+    desk.views[desk.viewCount++] = ScreenRect{0, 0, 2560, 1440};
+    desk.views[desk.viewCount++] = ScreenRect{2560, 180, 1920, 1080};
+    desk.views[desk.viewCount++] = ScreenRect{4480, 416, 1280, 1024};
+    for (const State& s : {states[0], states[2]}) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NO_FATAL_FAILURE(startAt(s, 5760, 1440, &desk));
+        std::vector<unsigned char> direct, reduced;
+        drawBothWays(direct, reduced);
+        for (int v = 0; v < 2; ++v) {
+            const ScreenRect& r = desk.views[v];
+            ASSERT_TRUE(theCloud.glows.reduces(r.width, r.height));
+            const Likeness m = compare(direct, reduced, width, r.left, r.top, r.width, r.height);
+            print("desk monitor", r.width, r.height, s.name, m);
+            expectAlike(m);
+        }
+        const ScreenRect& small = desk.views[2];
+        EXPECT_EQ(compare(direct, reduced, width, small.left, small.top, small.width, small.height)
+                      .differing,
+                  0);
+        // Above the small monitor and below the middle one: no monitor's.
+        EXPECT_EQ(compare(direct, reduced, width, small.left, 0, small.width, small.top).differing,
+                  0);
+        EXPECT_EQ(compare(direct, reduced, width, 2560, 1260, 1920, 180).differing, 0);
+    }
+}
+
+// Views under 1.1 k = 2 draw directly, to the pixel: the look's own width,
+// 720p, and the last width before the divisor would be 2; also when a larger
+// view of the same context holds the texture (one surface per output).
+TEST_F(ReducedGlows, ViewsThatDrawDirectlyAreUnchangedToThePixel) {
+    const State& s = states[0];
+    for (const auto& size :
+         {std::make_pair(1024, 768), std::make_pair(1280, 720), std::make_pair(1861, 1047)}) {
+        SCOPED_TRACE(::testing::Message() << size.first << "x" << size.second);
+        ASSERT_NO_FATAL_FAILURE(startAt(s, size.first, size.second));
+        std::vector<unsigned char> direct, reduced;
+        drawBothWays(direct, reduced);
+        EXPECT_FALSE(theCloud.glows.reduces(size.first, size.second));
+        EXPECT_TRUE(direct == reduced);
+    }
+    ASSERT_NO_FATAL_FAILURE(startAt(s, 1920, 1080));
+    const auto view = [this](int w, int h) {
+        drawSceneView(w, h);
+        glFinish();
+        return gl->rgbTopDown();
+    };
+    view(1920, 1080);
+    ASSERT_NE(theCloud.glows.textureName(), 0u);
+    const std::vector<unsigned char> withTexture = view(1280, 720);
+    sceneReduceGlows(false);
+    const std::vector<unsigned char> without = view(1280, 720);
+    EXPECT_EQ(compare(without, withTexture, width, 0, height - 720, 1280, 720).differing, 0);
+}
+
+// A call that fails spoils at most its own frame: the next is the same
+// picture again, its texture made anew; and on a drawable whose alpha is kept
+// the reduced frame leaves alpha at 1 and the colours as they were.
+TEST_F(ReducedGlows, AFaultCostsOneFrameAndKeptAlphaStaysOne) {
+    ASSERT_NO_FATAL_FAILURE(startAt(states[1], 1920, 1080));
+    pixels::drawFinishedFrame();
+    const std::vector<unsigned char> first = gl->rgbTopDown();
+    glEnable(0x7fff);  // an enum GL refuses
+    ASSERT_NE(glGetError(), GLenum(GL_NO_ERROR));
+    glEnable(0x7fff);
+    pixels::drawFinishedFrame();
+    EXPECT_EQ(theCloud.glows.textureName(), 0u) << "deleted with the state set again";
+    pixels::drawFinishedFrame();
+    EXPECT_NE(theCloud.glows.textureName(), 0u);
+    EXPECT_TRUE(gl->rgbTopDown() == first);
+
+    sceneKeepAlphaOpaque(true);
+    drawSceneView(width, height);
+    glFinish();
+    int belowOne = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) belowOne += gl->pixel(x, y)[3] != 255 ? 1 : 0;
+    EXPECT_EQ(belowOne, 0);
+    EXPECT_TRUE(gl->rgbTopDown() == first);
+    sceneKeepAlphaOpaque(false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 }  // namespace

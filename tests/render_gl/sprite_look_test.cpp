@@ -31,8 +31,13 @@ struct Match {
     int worstY = 0;
 };
 
+// The reference defines the look of the frame drawn directly; the frame
+// whose glows are drawn at the look's resolution is held to that one
+// (reduced_glows_test.cpp).
 class SpriteLook : public ScenePixels {
   protected:
+    void SetUp() override { sceneReduceGlows(false); }
+    void TearDown() override { sceneReduceGlows(true); }
     // How far the rendered frame is from the reference, per pixel and channel.
     Match compare() const {
         const reference::Frame expected =
