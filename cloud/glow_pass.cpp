@@ -26,8 +26,8 @@ bool GlowPass::needsTexture(const ViewSize* views, int count) const {
     return false;
 }
 
-void GlowPass::makeTexture(const ViewSize* views, int count) {
-    if (!enabled || gaveUp) return;
+bool GlowPass::makeTexture(const ViewSize* views, int count) {
+    if (!enabled || gaveUp) return true;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     maxTexture = most;
@@ -39,7 +39,7 @@ void GlowPass::makeTexture(const ViewSize* views, int count) {
         if (plan.regionHeight > side[1]) side[1] = plan.regionHeight;
     }
     // No view reduces within what GL holds: they draw directly, and no texture is asked for.
-    if (most > 0 && side[0] == 0) return;
+    if (most > 0 && side[0] == 0) return true;
     // Keep the larger of the old and the new, so a desk's views never take turns.
     if (side[0] < textureSide[0]) side[0] = textureSide[0];
     if (side[1] < textureSide[1]) side[1] = textureSide[1];
@@ -67,11 +67,12 @@ void GlowPass::makeTexture(const ViewSize* views, int count) {
     if (!made) {
         if (name != 0) glDeleteTextures(1, &name);
         gaveUp = true;
-        return;
+        return false;
     }
     texture = name;
     textureSide[0] = side[0];
     textureSide[1] = side[1];
+    return true;
 }
 
 void GlowPass::forget() {

@@ -39,8 +39,9 @@ class GlowPass {
     // Makes the texture for the largest region of these views, within what
     // GL says a texture may hold. GL's errors must have been taken before: any
     // error after it means there is none, and the views draw directly from
-    // then on.
-    void makeTexture(const ViewSize* views, int count);
+    // then on. False then: a call that failed may have cost other state too
+    // (a failed bind leaves the image to the texture bound before).
+    bool makeTexture(const ViewSize* views, int count);
     // GL lost state: the texture is deleted, and made again when next needed.
     void forget();
     // A fresh context (initScene): nothing of the last one's is held, and the

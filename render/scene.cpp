@@ -170,11 +170,13 @@ void placeView(bool scissored = false) {
 
 // Before a frame's clear: the reduced glows' texture, when these views need
 // one it does not have yet. What failed before is healed first, so that GL's
-// errors after the texture are the texture's own.
+// errors after the texture are the texture's own; a texture that could not
+// be made leaves the views direct, and what its failed calls may have cost
+// is set again.
 void prepareGlows(const ViewSize* views, int count) {
     if (!theCloud.glows.needsTexture(views, count)) return;
     healLostState();
-    theCloud.glows.makeTexture(views, count);
+    if (!theCloud.glows.makeTexture(views, count)) setStateAgain();
 }
 
 // One disc in each monitor's part of the window. The scissor keeps a glow that

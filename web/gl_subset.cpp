@@ -25,6 +25,10 @@ void emscripten_glTexImage2D(GLenum target, GLint level, GLint internalformat, G
                              GLsizei height, GLint border, GLenum format, GLenum type,
                              const void* pixels);
 void emscripten_glTexParameteri(GLenum target, GLenum pname, GLint param);
+void emscripten_glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset,
+                                    GLint x, GLint y, GLsizei width, GLsizei height);
+void emscripten_glGetIntegerv(GLenum pname, GLint* data);
+GLenum emscripten_glGetError();
 }
 
 namespace {
@@ -378,6 +382,9 @@ void glGetIntegerv(GLenum pname, GLint* params) {
         case GL_PROJECTION_STACK_DEPTH:
             *params = state.projection.size();
             return;
+        case GL_MAX_TEXTURE_SIZE:
+            emscripten_glGetIntegerv(pname, params);
+            return;
         default:
             return fail(GL_INVALID_ENUM);
     }
@@ -440,6 +447,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
     const bool alphaOnly = internalformat == GL_ALPHA || internalformat == GL_ALPHA8;
     const bool rgba =
         internalformat == GL_RGBA || internalformat == GL_RGBA8 || internalformat == 4;
+    const bool rgb = internalformat == GL_RGB || internalformat == GL_RGB8 || internalformat == 3;
     if (alphaOnly && format == GL_ALPHA) {
         // GL_MODULATE takes an alpha texel's colour as the fragment's own: white beside it.
         const auto* alpha = static_cast<const unsigned char*>(pixels);
@@ -452,14 +460,27 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE_ALPHA, width, height, 0,
                                 GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, pairs);
         delete[] pairs;
-        return;
-    }
-    if (rgba && format == GL_RGBA) {
+    } else if (rgba && format == GL_RGBA) {
         emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA,
                                 GL_UNSIGNED_BYTE, pixels);
-        return;
+    } else if (rgb && format == GL_RGB) {
+        // The glows' texture, filled by copies from the frame.
+        emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, width, height, 0, GL_RGB,
+                                GL_UNSIGNED_BYTE, pixels);
+    } else {
+        return fail(GL_INVALID_ENUM);
     }
-    fail(GL_INVALID_ENUM);
+    // An image the browser cannot make (too large, out of memory) is GL's error too.
+    const GLenum made = emscripten_glGetError();
+    if (made != GL_NO_ERROR) fail(made);
+}
+
+void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                         GLsizei width, GLsizei height) {
+    if (target != GL_TEXTURE_2D) return fail(GL_INVALID_ENUM);
+    if (width < 0 || height < 0) return fail(GL_INVALID_VALUE);
+    emscripten_glBindTexture(GL_TEXTURE_2D, deviceTexture(state.boundTexture));
+    emscripten_glCopyTexSubImage2D(GL_TEXTURE_2D, level, xoffset, yoffset, x, y, width, height);
 }
 
 void glTexParameteri(GLenum target, GLenum pname, GLint param) {

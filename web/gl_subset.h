@@ -6,8 +6,12 @@
 // GL's entry points themselves are the ones <GL/gl.h> names; this is what
 // the page adds to them.
 //
-// It draws what the sprites submit: GL_QUADS of interleaved float arrays
-// (position, texture coordinate, colour), textured, with GL's fog off. Any
+// It draws what the sprites and the glow pass submit: GL_QUADS of
+// interleaved float arrays (position, texture coordinate, colour), textured,
+// with GL's fog off, blended or not; and it copies the frame into a texture
+// (glCopyTexSubImage2D into an RGB image made without pixels), whose largest
+// side it asks of the browser (GL_MAX_TEXTURE_SIZE). An image the browser
+// cannot make fails as GL's own would, with the browser's error. Any
 // other draw fails with GL_INVALID_OPERATION (another mode with
 // GL_INVALID_ENUM) and draws nothing. The scene's fixed state that no such
 // draw reads (shading, front face, hints, the fog's law, point smoothing,

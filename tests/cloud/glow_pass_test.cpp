@@ -366,7 +366,8 @@ TEST_F(GlowFrame, AFrameDrawsTheGlowsReducedThenStretchesThemThenTheCores) {
         ASSERT_EQ(glrec::copies().size(), 1u);
         const glrec::Copy& copy = glrec::copies()[0];
         EXPECT_EQ(copy.texture, texture);
-        EXPECT_EQ(copy.drawsBefore, 1u);
+        EXPECT_GT(copy.at, glows.at);
+        EXPECT_LT(copy.at, draws[1].at);
         EXPECT_EQ(std::vector<GLint>({copy.offset[0], copy.offset[1], copy.from[0], copy.from[1],
                                       copy.size[0], copy.size[1]}),
                   (std::vector<GLint>{0, 0, v.x, v.y, 962, 542}));
@@ -376,7 +377,8 @@ TEST_F(GlowFrame, AFrameDrawsTheGlowsReducedThenStretchesThemThenTheCores) {
         EXPECT_TRUE(clear.scissor);
         EXPECT_EQ(std::vector<GLint>(clear.scissorBox, clear.scissorBox + 4),
                   (std::vector<GLint>{v.x, v.y, 962, 542}));
-        EXPECT_EQ(clear.drawsBefore, 1u);
+        EXPECT_GT(clear.at, copy.at);
+        EXPECT_LT(clear.at, draws[1].at);
 
         // The stretch: the texture over the view, replacing what is there.
         const glrec::Draw& stretch = draws[1];
@@ -489,7 +491,7 @@ TEST_F(GlowFrame, ATextureThatCannotBeMadeLeavesTheViewsDirect) {
                                 : 1,
                             function);
         ASSERT_TRUE(cloud.glows.needsTexture(view, 1));
-        cloud.glows.makeTexture(view, 1);
+        EXPECT_FALSE(cloud.glows.makeTexture(view, 1)) << "the caller sets its state again";
         ASSERT_FALSE(glrec::faults().failedCalls().empty());
         EXPECT_EQ(glrec::faults().failedCalls().back().function, function);
         EXPECT_TRUE(cloud.glows.failed());
@@ -509,7 +511,7 @@ TEST_F(GlowFrame, ATextureThatCannotBeMadeLeavesTheViewsDirect) {
 
     glrec::setMaxTextureSize(256);
     glrec::clear();
-    cloud.glows.makeTexture(view, 1);
+    EXPECT_TRUE(cloud.glows.makeTexture(view, 1));
     EXPECT_FALSE(cloud.glows.failed());
     EXPECT_EQ(cloud.glows.textureName(), 0u);
     EXPECT_FALSE(cloud.glows.needsTexture(view, 1));

@@ -13,10 +13,14 @@
 #   saver-monitors.sh portrait    a 16:9 primary beside a portrait monitor half
 #                                 as wide: the primary reduced by 2 is the
 #                                 portrait one's centre band; Alt+F4 ends it
+#   saver-monitors.sh wide        a 1920x1080 primary, whose glows are drawn at
+#                                 the look's resolution, beside one half its
+#                                 size, drawn directly: the primary reduced by
+#                                 2 is the secondary's picture; Alt+F4 ends it
 # Every ending gives exit code 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-case=${1:?usage: saver-monitors.sh left|above|staggered|heights|portrait}
+case=${1:?usage: saver-monitors.sh left|above|staggered|heights|portrait|wide}
 # The X screen and its monitors (WxH+X+Y in X coordinates, the primary first).
 case $case in
     left) screen=1824x768 monitors=(800x600+1024+0 1024x768+0+0) ;;
@@ -24,6 +28,7 @@ case $case in
     staggered) screen=1440x700 monitors=(800x600+0+100 640x480+800+0) ;;
     heights) screen=1920x720 monitors=(1280x720+0+0 640x360+1280+0) ;;
     portrait) screen=1920x1136 monitors=(1280x720+0+0 640x1136+1280+0) ;;
+    wide) screen=2880x1080 monitors=(1920x1080+0+0 960x540+1920+0) ;;
     *) ov_fail "unknown case $case" ;;
 esac
 ov_begin "saver-monitors-$case" "$screen"
@@ -69,16 +74,17 @@ done
 root_share=$(ov_colour_share "$shot" "$root_rgb")
 ov_expect "no root colour on the screen (share $root_share)" ov_awk "$root_share < 0.001"
 
-if [ "$case" = heights ] || [ "$case" = portrait ]; then
+if [ "$case" = heights ] || [ "$case" = portrait ] || [ "$case" = wide ]; then
     # One frame holds both views. Each view's sprites scale with its width,
     # as the disc does, so the primary reduced by 2 is the same picture as
     # the secondary's, the whole of it or, portrait, its centre 360 rows
     # (heights, with sprites fixed in pixels: brightness 0.36 to 0.41, 25
     # levels apart; portrait, with k from the height: 0.23 to 0.25, 31 levels).
-    band=0
-    [ "$case" = heights ] || band=$(((1136 - 360) / 2))
-    compare=$(/usr/bin/python3 "$ov_e2e_dir/image.py" reduced "$shot" 0 0 1280 720 1280 $band 640 360) ||
-        ov_fail "could not compare the monitors"
+    band=0 pw=1280 ph=720
+    [ "$case" = portrait ] && band=$(((1136 - 360) / 2))
+    [ "$case" = wide ] && pw=1920 ph=1080
+    compare=$(/usr/bin/python3 "$ov_e2e_dir/image.py" reduced "$shot" 0 0 $pw $ph $pw $band \
+        $((pw / 2)) $((ph / 2))) || ov_fail "could not compare the monitors"
     ratio=$(sed -n 's/^ratio=//p' <<<"$compare")
     diff=$(sed -n 's/^diff=//p' <<<"$compare")
     ov_expect "the primary reduced by 2 has the secondary's brightness (ratio $ratio)" \

@@ -35,6 +35,7 @@
 #include "app/host_state.h"
 #include "app/startup.h"
 #include "app/startup_watch.h"
+#include "cloud/glow_plan.h"
 #include "recording_gl.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
@@ -58,8 +59,9 @@ namespace {
 // (2740 when the sweep was first written, the first sweep of the host having
 // found 1547; 2458 once the sprites took their view as data, without the six
 // reads of GL a frame that were fallible calls of their own; 3436 with the
-// scenarios of negative origins and of a stuck driver).
-constexpr std::size_t leastPoints = 3300;
+// scenarios of negative origins and of a stuck driver; 4103 with the desk
+// whose glows are drawn at the look's resolution).
+constexpr std::size_t leastPoints = 4000;
 // Pairs of faults tried, from a fixed seed.
 constexpr std::size_t pairsToTry = 300;
 constexpr std::uint32_t pairSeed = 22;
@@ -135,6 +137,15 @@ const Scenario scenarios[] = {
      {primary, RECT{-800, 0, 0, 768}},
      noPassword,
      {{60, displayChange, 0}, {120, altF4, 0}}},
+    // Monitors wide enough to draw their glows at the look's resolution, one
+    // larger than the other; then the smaller alone.
+    {"saver-nt-wide",
+     "/s",
+     VER_PLATFORM_WIN32_NT,
+     {RECT{0, 0, 1920, 1080}, RECT{1920, -360, 4480, 1080}},
+     {RECT{0, 0, 1920, 1080}},
+     noPassword,
+     {{20, displayChange, 0}, {40, altF4, 0}}},
     {"preview",
      "/p %box%",
      VER_PLATFORM_WIN32_WINDOWS,
@@ -232,6 +243,8 @@ struct Run {
     // cleared again while the saver still ran.
     bool flagHeld = false;
     bool flagDropped = false;
+    // Views drawn with their glows reduced, in all.
+    int reducedViews = 0;
 };
 
 Run run;
@@ -375,6 +388,96 @@ bool rectIs(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+bool boxIs(const GLint box[4], const View& v, int width, int height) {
+    return box[0] == v.x && box[1] == v.y && box[2] == width && box[3] == height;
+}
+
+// Why a draw of the sprites (or of the stretch, `device` aside) is not as the
+// view wants it, or "": blended as the scene blends, from a texture with an
+// image, GL's fog off, the modelview the identity and the projection the
+// identity or `device`, the arrays on and every corner finite, and on a desk
+// inside the view's scissor.
+std::string spriteFault(const glrec::Draw& d, const View& v, bool desk, const glrec::Matrix* device,
+                        bool blended = true) {
+    const glrec::DrawState& st = d.state;
+    if (blended && (!st.blend || st.blendSource != GL_SRC_ALPHA ||
+                    st.blendDestination != GL_ONE_MINUS_SRC_ALPHA)) {
+        return "blending";
+    }
+    if (!blended && st.blend) return "the stretch blended";
+    if (!d.textured || !st.textureImage) return "texture";
+    if (st.fog) return "fogged twice";
+    if (!sameMatrix(st.modelview, glrec::identity()) ||
+        !sameMatrix(st.projection, device != nullptr ? *device : glrec::identity())) {
+        return "matrices while drawing";
+    }
+    if (!st.arrays || d.vertices.empty()) return "arrays";
+    for (const glrec::DrawnVertex& vertex : d.vertices) {
+        for (double x : vertex.position) {
+            if (!std::isfinite(x)) return "vertex";
+        }
+    }
+    if (st.scissor != desk || (desk && !boxIs(st.scissorBox, v, v.width, v.height))) {
+        return "scissor";
+    }
+    return "";
+}
+
+// A view whose glows are reduced, from draw `at`: the glows into the region
+// at the view's corner (the recording GL's textures are at most 1024
+// across), the region copied into the texture the stretch then draws from
+// and cleared, the stretch unblended over the view, the cores over it.
+std::string reducedViewFault(const std::vector<glrec::Draw>& draws, std::size_t at, const View& v,
+                             bool desk) {
+    const GlowPlan plan = planGlows(v.width, v.height, 1024);
+    const GLint* port = draws[at].state.viewport;
+    if (plan.divisor == 0 || port[0] != v.x || port[1] != v.y || port[2] != plan.regionWidth ||
+        port[3] != plan.regionHeight) {
+        return "viewport";
+    }
+    if (at + 2 >= draws.size()) return "a reduced view drawn in part";
+    const glrec::Draw& glows = draws[at];
+    const glrec::Draw& stretch = draws[at + 1];
+    const glrec::Draw& cores = draws[at + 2];
+    glrec::Matrix device = glrec::identity();
+    const double reducedWidth = double(v.width) / plan.divisor;
+    const double reducedHeight = double(v.height) / plan.divisor;
+    device.m[0] = reducedWidth / plan.regionWidth;
+    device.m[5] = reducedHeight / plan.regionHeight;
+    device.m[12] = (2.0 * glowMargin + reducedWidth) / plan.regionWidth - 1.0;
+    device.m[13] = (2.0 * glowMargin + reducedHeight) / plan.regionHeight - 1.0;
+    std::string fault = spriteFault(glows, v, desk, &device);
+    if (!fault.empty()) return "the reduced glows: " + fault;
+    const glrec::Copy* copy = nullptr;
+    for (const glrec::Copy& c : glrec::copies()) {
+        if (c.at < glows.at || c.at > stretch.at) continue;
+        if (copy != nullptr) return "copied twice";
+        copy = &c;
+    }
+    if (copy == nullptr) return "not copied";
+    if (copy->level != 0 || copy->offset[0] != 0 || copy->offset[1] != 0 || copy->from[0] != v.x ||
+        copy->from[1] != v.y || copy->size[0] != plan.regionWidth ||
+        copy->size[1] != plan.regionHeight || copy->texture != stretch.texture) {
+        return "copied wrong";
+    }
+    bool cleared = false;
+    for (const glrec::Clear& c : glrec::clears()) {
+        cleared = cleared ||
+                  (c.at > copy->at && c.at < stretch.at && (c.mask & GL_COLOR_BUFFER_BIT) != 0 &&
+                   c.scissor && boxIs(c.scissorBox, v, plan.regionWidth, plan.regionHeight));
+    }
+    if (!cleared) return "the region not cleared";
+    for (const glrec::Draw* d : {&stretch, &cores}) {
+        const GLint* p = d->state.viewport;
+        if (p[0] != v.x || p[1] != v.y || p[2] != v.width || p[3] != v.height) return "viewport";
+    }
+    fault = spriteFault(stretch, v, desk, nullptr, false);
+    if (!fault.empty()) return "the stretch: " + fault;
+    fault = spriteFault(cores, v, desk, nullptr);
+    if (!fault.empty()) return "the cores: " + fault;
+    return "";
+}
+
 // Why the frame just presented is not the picture the desk should show, or "".
 std::string frameFault(bool presented) {
     if (!presented) return "not presented";
@@ -398,34 +501,23 @@ std::string frameFault(bool presented) {
         return "cleared wrong";
     }
     const auto& draws = glrec::draws();
-    if (draws.size() != views.size()) return "views drawn: " + std::to_string(draws.size());
-    // The camera works the view out itself and hands it to the sprites: what a
-    // failed call can spoil is GL's part, where the quads land and how they blend.
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const glrec::Draw& d = draws[i];
-        const View& v = views[i];
-        const glrec::DrawState& st = d.state;
-        if (st.viewport[0] != v.x || st.viewport[1] != v.y || st.viewport[2] != v.width ||
-            st.viewport[3] != v.height) {
-            return "viewport";
+    const bool desk = views.size() > 1;
+    std::size_t at = 0;
+    for (const View& v : views) {
+        if (at >= draws.size()) return "views drawn: " + std::to_string(draws.size());
+        const GLint* port = draws[at].state.viewport;
+        if (port[0] == v.x && port[1] == v.y && port[2] == v.width && port[3] == v.height) {
+            const std::string fault = spriteFault(draws[at], v, desk, nullptr);
+            if (!fault.empty()) return fault;
+            ++at;
+            continue;
         }
-        if (!st.blend || st.blendSource != GL_SRC_ALPHA ||
-            st.blendDestination != GL_ONE_MINUS_SRC_ALPHA) {
-            return "blending";
-        }
-        if (!d.textured || !st.textureImage) return "texture";
-        if (st.fog) return "fogged twice";
-        if (!sameMatrix(st.modelview, glrec::identity()) ||
-            !sameMatrix(st.projection, glrec::identity())) {
-            return "matrices while drawing";
-        }
-        if (!st.arrays || d.vertices.empty()) return "arrays";
-        for (const glrec::DrawnVertex& vertex : d.vertices) {
-            for (double x : vertex.position) {
-                if (!std::isfinite(x)) return "vertex";
-            }
-        }
+        const std::string fault = reducedViewFault(draws, at, v, desk);
+        if (!fault.empty()) return fault;
+        at += 3;
+        ++run.reducedViews;
     }
+    if (at != draws.size()) return "views drawn: " + std::to_string(draws.size());
     return "";
 }
 
@@ -445,7 +537,8 @@ struct Hash {
 };
 
 // What the frame shows: each draw's vertices (count, positions, colours,
-// texture coordinates) and the content of the texture bound to it.
+// texture coordinates), the content of the texture bound to it, whether it
+// blends and where it is clipped; each copy into a texture and each clear.
 std::uint64_t frameContent() {
     Hash h;
     for (const glrec::Draw& d : glrec::draws()) {
@@ -456,6 +549,10 @@ std::uint64_t frameContent() {
             for (double x : v.texCoord) h.add(x);
             for (double x : v.colour) h.add(x);
         }
+        h.add(static_cast<std::uint64_t>(d.state.blend));
+        h.add(static_cast<std::uint64_t>(d.state.scissor));
+        for (GLint x : d.state.scissorBox)
+            h.add(static_cast<std::uint64_t>(d.state.scissor ? x : 0));
         const glrec::Image* image = glrec::image(d.texture);
         if (image == nullptr) {
             h.add(std::uint64_t(0));
@@ -466,6 +563,16 @@ std::uint64_t frameContent() {
         h.add(static_cast<std::uint64_t>(image->internalFormat));
         h.add(static_cast<std::uint64_t>(image->format));
         h.add(image->bytes);
+    }
+    for (const glrec::Copy& c : glrec::copies()) {
+        for (GLint x :
+             {c.level, c.offset[0], c.offset[1], c.from[0], c.from[1], c.size[0], c.size[1]})
+            h.add(static_cast<std::uint64_t>(x));
+    }
+    for (const glrec::Clear& c : glrec::clears()) {
+        h.add(static_cast<std::uint64_t>(c.mask));
+        h.add(static_cast<std::uint64_t>(c.scissor));
+        for (GLint x : c.scissorBox) h.add(static_cast<std::uint64_t>(c.scissor ? x : 0));
     }
     return h.value;
 }
@@ -513,6 +620,8 @@ void printSites(const FaultCounter& counter) {
 const char systemFolder[] = "C:\\WINDOWS\\SYSTEM\\";
 
 int runOne(const Scenario& scenario) {
+    // The reference a run whose glows could not be reduced is held to.
+    if (std::getenv("ORBIVANE_FAULT_DIRECT") != nullptr) sceneReduceGlows(false);
     run.scenario = &scenario;
     run.monitors = scenario.monitors;
     run.steps.resize(scenario.events.size() + 1);
@@ -608,6 +717,7 @@ int runOne(const Scenario& scenario) {
     std::printf("%s\n", ended.c_str());
     std::printf("exit %d %d\n", step(), exitCode);
     std::printf("cursor %d\n", win32script::cursorCount());
+    std::printf("reduced %d\n", run.reducedViews);
     for (std::size_t i = 0; i < run.steps.size(); ++i) {
         const StepSeen& s = run.steps[i];
         std::printf("step %zu %d %d\n", i, s.verifies, s.changes);
@@ -652,6 +762,7 @@ struct Seen {
     int endStep = -1;
     int exitCode = -1;
     int cursor = 0;
+    int reducedViews = 0;
     std::vector<StepSeen> steps;
     std::vector<std::string> left;
     std::vector<std::string> driver;
@@ -690,6 +801,8 @@ Seen parse(const std::string& out) {
             words >> seen.endStep >> seen.exitCode;
         } else if (what == "cursor") {
             words >> seen.cursor;
+        } else if (what == "reduced") {
+            words >> seen.reducedViews;
         } else if (what == "step") {
             std::size_t i = 0;
             StepSeen s;
@@ -776,18 +889,25 @@ bool excusesMissingBox(const Seen& f) {
 }
 
 // Frames of step s that are wrong: shown wrong, or unlike the fault-free
-// run's frame at the same moment, or (unless the run ended in this step)
-// missing where that run showed one.
-int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string& first) {
+// run's frame at the same moment (`r`, or `d`, the same run's with every
+// view drawn directly, which a run whose glows cannot be reduced draws), or
+// (unless the run ended in this step) missing where that run showed one.
+int wrongFrames(const StepSeen& r, const StepSeen& d, const StepSeen& x, bool endsHere,
+                std::string& first) {
     int wrong = 0;
     for (const Frame& f : x.frames) {
         const Frame* same = nullptr;
-        for (const Frame& g : r.frames) {
-            if (g.atMs == f.atMs) same = &g;
+        bool alike = false;
+        for (const StepSeen* ref : {&r, &d}) {
+            for (const Frame& g : ref->frames) {
+                if (g.atMs != f.atMs) continue;
+                same = &g;
+                alike = alike || g.content == f.content;
+            }
         }
         std::string fault = f.fault;
         if (fault.empty() && same == nullptr) fault = "a frame the full run has not";
-        if (fault.empty() && same->content != f.content) fault = "content";
+        if (fault.empty() && !alike) fault = "content";
         if (fault.empty()) continue;
         ++wrong;
         if (first.empty()) first = fault;
@@ -804,7 +924,8 @@ int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string
 }
 
 // Judges a faulted run against the fault-free one, allowing this many wrong frames.
-Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrongAllowed) {
+Judged judge(const Scenario& scenario, const Seen& ref, const Seen& direct, const Seen& f,
+             int wrongAllowed) {
     if (f.timedOut) {
         return {unsound, "hung: no end within the " + std::to_string(pointLimitSeconds) +
                              " s limit per point"};
@@ -836,7 +957,7 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
         const StepSeen& r = ref.steps[s];
         const StepSeen& x = f.steps[s];
         const bool endsHere = atFault && s == f.endStep;
-        glitches += wrongFrames(r, x, endsHere, firstWrong);
+        glitches += wrongFrames(r, direct.steps[s], x, endsHere, firstWrong);
         if (endsHere) {
             // Never asked more often than the user pressed.
             if (x.verifies > r.verifies || x.changes > r.changes) {
@@ -882,7 +1003,7 @@ struct Child {
     std::chrono::steady_clock::time_point started;
 };
 
-Child spawn(const char* self, const Scenario& scenario, const std::string& fault) {
+Child spawn(const char* self, const Scenario& scenario, const std::string& fault, bool direct) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     const pid_t pid = fork();
@@ -895,6 +1016,11 @@ Child spawn(const char* self, const Scenario& scenario, const std::string& fault
         } else {
             setenv("ORBIVANE_FAULT", fault.c_str(), 1);
         }
+        if (direct) {
+            setenv("ORBIVANE_FAULT_DIRECT", "1", 1);
+        } else {
+            unsetenv("ORBIVANE_FAULT_DIRECT");
+        }
         execl(self, self, "--run", scenario.name, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -905,7 +1031,8 @@ Child spawn(const char* self, const Scenario& scenario, const std::string& fault
 // Runs the children for these faults, `jobs` at a time; outputs in order. A
 // child past the limit is killed, its output marked "timeout".
 std::vector<std::string> runAll(const char* self, const Scenario& scenario,
-                                const std::vector<std::string>& faults, int jobs) {
+                                const std::vector<std::string>& faults, int jobs,
+                                bool direct = false) {
     std::vector<std::string> outs(faults.size());
     std::map<int, std::size_t> running;  // fd -> index
     std::vector<Child> children(faults.size());
@@ -926,7 +1053,7 @@ std::vector<std::string> runAll(const char* self, const Scenario& scenario,
     };
     while (started < faults.size() || !running.empty()) {
         while (started < faults.size() && static_cast<int>(running.size()) < jobs) {
-            children[started] = spawn(self, scenario, faults[started]);
+            children[started] = spawn(self, scenario, faults[started], direct);
             running[children[started].fd] = started;
             ++started;
         }
@@ -985,8 +1112,17 @@ int sweep(const char* self) {
     std::size_t refPoints = 0;
     std::size_t fallbackPairs = 0;
     std::vector<Seen> refs;
+    std::vector<Seen> directRefs;
     for (const Scenario& scenario : scenarios) {
         const Seen ref = parse(runAll(self, scenario, {""}, 1).front());
+        // Where a monitor reduces its glows, the run drawn directly too.
+        bool reduces = false;
+        for (const auto* desk : {&scenario.monitors, &scenario.changedMonitors}) {
+            for (const RECT& m : *desk)
+                reduces =
+                    reduces || planGlows(m.right - m.left, m.bottom - m.top, 1024).divisor != 0;
+        }
+        const Seen direct = reduces ? parse(runAll(self, scenario, {""}, 1, true).front()) : ref;
         // The fault-free run plays its whole script, draws only sound frames
         // and leaves nothing behind.
         const bool whole = ref.endStep == static_cast<int>(scenario.events.size());
@@ -996,6 +1132,11 @@ int sweep(const char* self) {
                 if (!f.fault.empty() && wrong.empty()) wrong = f.fault;
             }
         }
+        if (reduces && (ref.reducedViews == 0 || direct.reducedViews != 0 || !direct.complete)) {
+            std::printf("%s: the fault-free runs do not reduce where they should (%d, %d views)\n",
+                        scenario.name, ref.reducedViews, direct.reducedViews);
+            return 1;
+        }
         if (!ref.complete || ref.hung || !ref.left.empty() || !ref.driver.empty() ||
             !wrong.empty() || !whole) {
             std::printf("%s: the fault-free run is itself wrong (%s%s%s)\n", scenario.name,
@@ -1004,6 +1145,7 @@ int sweep(const char* self) {
             return 1;
         }
         refs.push_back(ref);
+        directRefs.push_back(direct);
         refPoints += ref.win32Points + ref.glPoints;
     }
 
@@ -1011,6 +1153,7 @@ int sweep(const char* self) {
     for (std::size_t k = 0; k < std::size(scenarios); ++k) {
         const Scenario& scenario = scenarios[k];
         const Seen& ref = refs[k];
+        const Seen& direct = directRefs[k];
         std::vector<std::string> faults;
         for (std::size_t i = 1; i <= ref.win32Points; ++i) faults.push_back(faultText("win32", i));
         for (std::size_t i = 1; i <= ref.glPoints; ++i) faults.push_back(faultText("gl", i));
@@ -1020,7 +1163,7 @@ int sweep(const char* self) {
         for (std::size_t i = 0; i < faults.size(); ++i) {
             seen.push_back(parse(outs[i]));
             const Seen& f = seen.back();
-            const Judged j = judge(scenario, ref, f, 1);
+            const Judged j = judge(scenario, ref, direct, f, 1);
             one.add(j.verdict);
             for (const Site& site : f.sites) sites.insert(site);
             if (j.verdict == unsound || (verbose && j.verdict == failOpen)) {
@@ -1080,7 +1223,7 @@ int sweep(const char* self) {
         const std::vector<std::string> pairOuts = runAll(self, scenario, pairFaults, jobs);
         for (std::size_t i = 0; i < pairFaults.size(); ++i) {
             const Seen f = parse(pairOuts[i]);
-            const Judged j = judge(scenario, ref, f, 2);
+            const Judged j = judge(scenario, ref, direct, f, 2);
             pairs.add(j.verdict);
             if (j.verdict == unsound || verbose) {
                 std::string failed;

@@ -328,7 +328,7 @@ void APIENTRY glClear(GLbitfield mask) {
                                           glrec::enabled(GL_SCISSOR_TEST),
                                           {c[0], c[1], c[2], c[3]},
                                           {box[0], box[1], box[2], box[3]},
-                                          state().draws.size()});
+                                          state().calls.size() - 1});
 }
 void APIENTRY glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
     if (record("glColorMask", {double(r), double(g), double(b), double(a)})) return;
@@ -442,7 +442,8 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         readsZero = true;
     }
     if (readsZero) return;
-    glrec::Draw draw{mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}};
+    glrec::Draw draw{
+        mode, {}, st.boundTexture, glrec::enabled(GL_TEXTURE_2D), {}, st.calls.size() - 1};
     draw.state = glrec::DrawState{
         glrec::enabled(GL_BLEND),
         st.blendSource,
@@ -452,7 +453,9 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         glrec::top(GL_MODELVIEW),
         glrec::top(GL_PROJECTION),
         st.vertexArray.enabled && st.texCoordArray.enabled && st.colourArray.enabled,
-        glrec::image(st.boundTexture) != nullptr};
+        glrec::image(st.boundTexture) != nullptr,
+        glrec::enabled(GL_SCISSOR_TEST),
+        {st.scissorBox[0], st.scissorBox[1], st.scissorBox[2], st.scissorBox[3]}};
     draw.vertices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (GLint i = first; i < first + count; ++i) {
         glrec::DrawnVertex v = {{0, 0, 0, 1}, {0, 0}, {1, 1, 1, 1}};
@@ -533,7 +536,7 @@ void APIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLi
                                          {xOffset, yOffset},
                                          {x, y},
                                          {width, height},
-                                         state().draws.size()});
+                                         state().calls.size() - 1});
 }
 
 }  // extern "C"

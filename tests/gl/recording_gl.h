@@ -62,6 +62,8 @@ struct DrawState {
     bool arrays;
     // The bound texture has an image.
     bool textureImage;
+    bool scissor;
+    GLint scissorBox[4];
 };
 struct Draw {
     GLenum mode;
@@ -70,6 +72,8 @@ struct Draw {
     GLuint texture;
     bool textured;
     DrawState state;
+    // Its place in calls(): what came before it since clear().
+    std::size_t at;
 };
 const std::vector<Draw>& draws();
 
@@ -84,25 +88,25 @@ struct Image {
 const Image* image(GLuint texture);
 
 // Each glClear: its mask, whether the scissor test was on and its box, the
-// clear colour, and how many draws came before it since clear().
+// clear colour, and its place in calls().
 struct Clear {
     GLbitfield mask;
     bool scissor;
     double colour[4];
     GLint scissorBox[4];
-    std::size_t drawsBefore;
+    std::size_t at;
 };
 const std::vector<Clear>& clears();
 
 // Each glCopyTexSubImage2D: into which texture and where, from which part of
-// the frame, and how many draws came before it since clear().
+// the frame, and its place in calls().
 struct Copy {
     GLuint texture;
     GLint level;
     GLint offset[2];
     GLint from[2];
     GLsizei size[2];
-    std::size_t drawsBefore;
+    std::size_t at;
 };
 const std::vector<Copy>& copies();
 

@@ -85,26 +85,40 @@ TEST_F(SceneGlows, LostStateMakesTheTextureAgainWithNoLeak) {
 }
 
 // A texture GL cannot make leaves every frame direct for the run, after
-// later heals too; a fresh context (initScene) tries again.
+// later heals too, and what the failed call cost beside it is set again (a
+// bind that failed leaves the image to the atlas, bound before it); a fresh
+// context (initScene) tries again.
 TEST_F(SceneGlows, ATextureThatCannotBeMadeLeavesTheRunDirect) {
-    failNext("glTexImage2D");
-    frame();
-    EXPECT_TRUE(theCloud.glows.failed());
-    EXPECT_EQ(glrec::draws().size(), 1u) << "this frame already drawn directly";
-    for (int n = 0; n < 3; ++n) {
-        if (n == 1) failNext("glClear");
+    for (const char* function : {"glTexImage2D", "glBindTexture"}) {
+        SCOPED_TRACE(function);
+        // A fresh context.
+        glrec::reset();
+        initScene(1920, 1080);
+        failNext(function);
         frame();
-        EXPECT_EQ(glrec::draws().size(), 1u);
-        for (const glrec::Call& c : glrec::calls()) {
-            EXPECT_FALSE(c.name == "glTexImage2D" && c.args[2] == GL_RGB8) << "tried again";
+        EXPECT_TRUE(theCloud.glows.failed());
+        for (int n = 0; n < 3; ++n) {
+            if (n == 1) failNext("glClear");
+            frame();
+            ASSERT_EQ(glrec::draws().size(), 1u) << "drawn directly";
+            // The atlas, whole (a frame whose call failed is set again after its draw).
+            const glrec::Image* atlas = glrec::image(glrec::draws()[0].texture);
+            if (n != 1) {
+                ASSERT_NE(atlas, nullptr);
+                EXPECT_EQ(atlas->internalFormat, GL_ALPHA8);
+                EXPECT_EQ(atlas->width, 256);
+            }
+            for (const glrec::Call& c : glrec::calls()) {
+                EXPECT_FALSE(c.name == "glTexImage2D" && c.args[2] == GL_RGB8) << "tried again";
+            }
+            EXPECT_TRUE(glrec::copies().empty());
         }
-        EXPECT_TRUE(glrec::copies().empty());
+        EXPECT_EQ(livingTextures(), 1);
+        initScene(1920, 1080);
+        frame();
+        EXPECT_FALSE(theCloud.glows.failed());
+        EXPECT_EQ(glrec::draws().size(), 3u);
     }
-    EXPECT_EQ(livingTextures(), 1);
-    initScene(1920, 1080);
-    frame();
-    EXPECT_FALSE(theCloud.glows.failed());
-    EXPECT_EQ(glrec::draws().size(), 3u);
 }
 
 // A desk of a 2560x1440, a 1920x1080 and a 1280x1024 monitor: the two large
