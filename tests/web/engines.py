@@ -475,16 +475,3 @@ class WebKit(Engine):
 
 
 ENGINES = {engine.name: engine for engine in (Chromium, Firefox, WebKit)}
-
-
-def needs(name):
-    """What the engine needs that is missing from the machine, or None."""
-    programs = {"chromium": [os.environ.get("ORBIVANE_CHROMIUM") or "chromium"],
-                "firefox": ["firefox-esr"], "webkit": ["WebKitWebDriver", MINIBROWSER]}[name]
-    missing = [p for p in ["Xvfb", "xdotool", *programs] if not shutil.which(p)]
-    if name == "webkit":
-        try:
-            __import__("selenium")
-        except ImportError:
-            missing.append("python3-selenium")
-    return ", ".join(missing) or None

@@ -7,7 +7,7 @@ below, each in a browser of its own, with real X input from xdotool.
 After each check the page must have thrown, printed and broken nothing: its
 probe heard no error and no breach of its content security policy, and the
 browser logged no error or warning of the page's. Exits 77 (a skip) when
-the engine or the page is missing.
+the engine or the page is missing (tests/needs).
 """
 import os
 import subprocess
@@ -19,11 +19,16 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
-from browser import PageServer  # noqa: E402
-from engines import ENGINES, needs  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "needs"))
+import needs  # noqa: E402
 from image import LIT, read_ppm  # noqa: E402
 
-SKIP = 77
+# What each engine needs beyond the X server, xdotool and ImageMagick.
+NEEDS = {
+    "chromium": (["chromium:chromium"], ["websocket:python3-websocket"]),
+    "firefox": (["firefox-esr:firefox-esr"], []),
+    "webkit": (["WebKitWebDriver:webkit2gtk-driver"], ["selenium:python3-selenium"]),
+}
 TURN_RATE = 0.03  # degrees per millisecond of a held key, as on Windows
 START = ([50, 0, 0], 100)
 PROMPT_SHOWN = "!document.getElementById('prompt').hidden"
@@ -268,13 +273,14 @@ CHECKS = [
 
 
 def main(name, page_dir, snapshot):
-    missing = needs(name)
-    if missing:
-        print(f"SKIP: {name} needs {missing} (scripts/install-deps installs it)")
-        return SKIP
-    if not os.path.exists(os.path.join(page_dir, "orbivane.wasm")):
-        print(f"SKIP: no page in {page_dir}: build the web preset first")
-        return SKIP
+    programs, modules = NEEDS[name]
+    needs.programs("Xvfb:xvfb", "xdotool:xdotool", "xwininfo:x11-utils", "convert:imagemagick",
+                   *programs)
+    needs.modules(*modules)
+    needs.file(os.path.join(page_dir, "orbivane.wasm"), "build the web preset first")
+    from browser import PageServer
+    from engines import ENGINES
+
     failed = 0
     with tempfile.TemporaryDirectory(prefix="orbivane-web-") as work, \
             PageServer(page_dir, probe=True) as server:
@@ -305,6 +311,6 @@ def main(name, page_dir, snapshot):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4 or sys.argv[1] not in ENGINES:
+    if len(sys.argv) != 4 or sys.argv[1] not in NEEDS:
         raise SystemExit(__doc__)
     sys.exit(main(*sys.argv[1:]))
