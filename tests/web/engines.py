@@ -201,6 +201,35 @@ class Engine:
     def show(self):
         self.display.xdotool("windowmap", "--sync", self.hidden_window)
 
+    def processes(self):
+        """The browser's processes and its X server's, for their CPU time."""
+        children = {}
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (OSError, ValueError):
+                continue
+        found, todo = [self.display.process.pid], [self.root_process().pid]
+        while todo:
+            pid = todo.pop()
+            found.append(pid)
+            todo += children.get(pid, [])
+        return found
+
+    def cpu_seconds(self):
+        """The CPU time the browser and its X server have taken so far."""
+        total = 0
+        for pid in self.processes():
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                total += int(fields[11]) + int(fields[12])
+            except (OSError, ValueError):
+                continue
+        return total / os.sysconf("SC_CLK_TCK")
+
     def problems(self):
         """What the page's probe heard, and the errors and warnings the browser
         logged of the page, since the last forget()."""
@@ -248,6 +277,9 @@ class Chromium(Engine):
         self.log_path = self.tools.log_path
         self.started = True
         self.tools.call("Log.enable")
+
+    def root_process(self):
+        return self.tools.process
 
     def navigate(self, url):
         self.tools.call("Page.navigate", url=url)
@@ -381,6 +413,9 @@ class Firefox(Engine):
         self.client = Marionette(int(open(active).read().strip()))
         self.client.call("WebDriver:NewSession", capabilities={})
 
+    def root_process(self):
+        return self.process
+
     def navigate(self, url):
         self.client.call("WebDriver:Navigate", url=url)
 
@@ -443,6 +478,9 @@ class WebKit(Engine):
                     raise AssertionError("WebKitWebDriver did not listen:\n" + self.browser_log())
                 time.sleep(0.1)
         self.driver = webdriver.Remote(f"http://127.0.0.1:{port}", options=options)
+
+    def root_process(self):
+        return self.process
 
     def navigate(self, url):
         self.driver.get(url)
