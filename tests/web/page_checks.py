@@ -150,6 +150,21 @@ def saver_keeps_a_drift_and_ends_on_input(run):
               f"{' '.join(map(str, action))} ended the saver as {state['endedBy']!r}")
 
 
+def view_at_rest(engine, seconds=10):
+    """The state once the view stands still over a few frames: a real key's
+    release reaches the page a little after xdotool returns."""
+    deadline = time.monotonic() + seconds
+    last = engine.state()
+    while time.monotonic() < deadline:
+        time.sleep(0.1)
+        now = engine.state()
+        if now["frames"] >= last["frames"] + 3:
+            if (now["angles"], now["distance"]) == (last["angles"], last["distance"]):
+                return now
+            last = now
+    raise AssertionError(f"the view did not come to rest: {last}")
+
+
 def window_keys_turn_and_zoom(run):
     """?window: a held arrow turns the disc about its axis by the rate times the
     animation time, and only that; Page Up rolls it, the keypad's + zooms in;
@@ -165,7 +180,7 @@ def window_keys_turn_and_zoom(run):
     run.x("keydown", "Left")
     time.sleep(0.6)
     run.x("keyup", "Left")
-    held = engine.state()
+    held = view_at_rest(engine)
     turned = held["angles"][1] - before["angles"][1]
     animated = held["sceneMs"] - before["sceneMs"]
     check(0 < turned <= TURN_RATE * animated + 1e-3,
@@ -179,7 +194,7 @@ def window_keys_turn_and_zoom(run):
     run.x("keydown", "Prior", "KP_Add")
     time.sleep(0.3)
     run.x("keyup", "Prior", "KP_Add")
-    moved = engine.state()
+    moved = view_at_rest(engine)
     check(moved["angles"][2] < 0 and moved["distance"] < 100, f"Page Up and + did not act: {moved}")
     run.x("key", "Delete")
     run.frames_after(moved["frames"] + 1, 5)
