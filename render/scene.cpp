@@ -9,6 +9,7 @@
 #include "render/scene_frame.h"
 #include "render/scene_input.h"
 #include "render/scene_state.h"
+#include "render/scene_updates.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -131,13 +132,25 @@ void initScene(int width, int height) {
     randomSeedFromClock();
 }
 
-void updateScene(float elapsedMs) {
-    regenElapsed += elapsedMs;
+bool discLifeEnds(float& clock, float elapsedMs) {
+    clock += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
-    if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
-        regenElapsed = 0.0f;
-    }
+    return !(clock < regenPeriod);
+}
+
+void replaceDisc() {
+    theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
+    regenElapsed = 0.0f;
+}
+
+bool viewKeysAct() {
+    for (const ViewKeyMove& k : viewKeys)
+        if (heldKeys.*heldFlag(k.key) == 1) return true;
+    return false;
+}
+
+void updateScene(float elapsedMs) {
+    if (discLifeEnds(regenElapsed, elapsedMs)) replaceDisc();
     theCloud.advance(elapsedMs);
 
     const float turn = turnRate * elapsedMs;
@@ -161,7 +174,7 @@ namespace {
 
 // The view transform built, and handed to the sprites as data; leaves the
 // view matrix with a saved copy beneath, which each particle returns to.
-void placeView(bool scissored = false) {
+void applyCameraView(bool scissored = false) {
     theCamera.applyView();
     SpriteView view = theCamera.view();
     view.scissored = scissored;
@@ -179,31 +192,32 @@ void prepareGlows(const ViewSize* views, int count) {
     if (!theCloud.glows.makeTexture(views, count)) setStateAgain();
 }
 
-// One disc in each monitor's part of the window. The scissor keeps a glow that
-// reaches past a monitor's edge off its neighbour.
-void drawEachView(const ScreenLayout& layout) {
+// One disc in each monitor's part of the window, each with its own
+// projection. The scissor keeps a glow that reaches past a monitor's edge off
+// its neighbour.
+void drawMonitorViews(const ScreenLayout& layout) {
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < layout.viewCount; ++i) {
         const ScreenRect& view = layout.views[i];
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
-        placeView(true);
+        applyCameraView(true);
         theCloud.draw();
     }
     // The next frame's clear covers the whole window again.
     glDisable(GL_SCISSOR_TEST);
 }
 
-// The camera placed from the view state.
-void placeCamera() {
+// The camera given the view's angles and distance, for applyCameraView.
+void setCameraFromViewState() {
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
 }
 
 }  // namespace
 
-void drawEveryView() {
+void drawWholeFrame() {
     ViewSize sizes[maxScreenViews];
     int sized = 0;
     if (theScreenLayout.viewCount > 1) {
@@ -216,17 +230,17 @@ void drawEveryView() {
     prepareGlows(sizes, sized);
     // The Windows frame's own order of calls, depth included.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    placeCamera();
+    setCameraFromViewState();
     if (theScreenLayout.viewCount > 1) {
-        drawEachView(theScreenLayout);
+        drawMonitorViews(theScreenLayout);
     } else {
-        placeView();
+        applyCameraView();
         theCloud.draw();
     }
 }
 
 void drawScene() {
-    drawEveryView();
+    drawWholeFrame();
     healLostState();
 }
 
@@ -249,10 +263,10 @@ void beginSceneView(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
     // Blending would take alpha below 1: the draws leave it alone.
     if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    placeCamera();
+    setCameraFromViewState();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
-    placeView();
+    applyCameraView();
 }
 
 void drawSceneView(int width, int height) {
