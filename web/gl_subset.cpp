@@ -464,9 +464,15 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA,
                                 GL_UNSIGNED_BYTE, pixels);
     } else if (rgb && format == GL_RGB) {
-        // The glows' texture, filled by copies from the frame.
+        // The glows' texture, filled by copies from the frame. Made black when
+        // it comes without pixels: a browser would clear it on the first copy
+        // itself, and warn that this is slow.
+        unsigned char* black = nullptr;
+        if (pixels == nullptr)
+            black = new unsigned char[static_cast<unsigned>(width * height) * 3]();
         emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_RGB, width, height, 0, GL_RGB,
-                                GL_UNSIGNED_BYTE, pixels);
+                                GL_UNSIGNED_BYTE, pixels != nullptr ? pixels : black);
+        delete[] black;
     } else {
         return fail(GL_INVALID_ENUM);
     }
