@@ -9,6 +9,7 @@
 #include "render/scene_frame.h"
 #include "render/scene_input.h"
 #include "render/scene_state.h"
+#include "render/scene_updates.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -127,13 +128,25 @@ void initScene(int width, int height) {
     randomSeedFromClock();
 }
 
-void updateScene(float elapsedMs) {
-    regenElapsed += elapsedMs;
+bool discLifeEnds(float& clock, float elapsedMs) {
+    clock += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
-    if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
-        regenElapsed = 0.0f;
-    }
+    return !(clock < regenPeriod);
+}
+
+void replaceDisc() {
+    theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
+    regenElapsed = 0.0f;
+}
+
+bool viewKeysAct() {
+    for (const ViewKeyMove& k : viewKeys)
+        if (heldKeys.*heldFlag(k.key) == 1) return true;
+    return false;
+}
+
+void updateScene(float elapsedMs) {
+    if (discLifeEnds(regenElapsed, elapsedMs)) replaceDisc();
     theCloud.advance(elapsedMs);
 
     const float turn = turnRate * elapsedMs;
