@@ -127,7 +127,7 @@ TEST_F(XscreensaverFile, ReplacesTheFileKeepingItsModeAndTheOldOne) {
     EXPECT_NE(third.message.find("the file from before orbivane was first added, is kept"),
               std::string::npos)
         << third.message;
-    EXPECT_NE(read(user).find("qix -root  \\n\\\n" + std::string(orbivaneListLine)),
+    EXPECT_NE(read(user).find("qix -root\\n\\\n" + std::string(orbivaneListLine)),
               std::string::npos);
     EXPECT_EQ(read(user + ".before-orbivane"), list);
 }
