@@ -79,9 +79,13 @@ bool placeWindow(const DeskLayout& desk) {
         ShowWindow(mainWindow, SW_RESTORE);
         w.maximised = false;
     }
-    bool placed = SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, SWP_NOACTIVATE) != FALSE;
-    placed = GetClientRect(mainWindow, &clientRect) != FALSE && placed;
+    const bool placed = SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left,
+                                     r.bottom - r.top, SWP_NOACTIVATE) != FALSE;
+    // A popup's client area is the whole window: without the answer, the
+    // size just given stands for it.
+    if (!placed || !GetClientRect(mainWindow, &clientRect)) {
+        clientRect = RECT{0, 0, r.right - r.left, r.bottom - r.top};
+    }
     screenWidth = clientRect.right - clientRect.left;
     screenHeight = clientRect.bottom - clientRect.top;
     DeskLayout client = desk;

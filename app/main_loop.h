@@ -87,7 +87,6 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
         // Equal to the interval leaves the drain but updates only on the next pass.
         if (frameDue(false, timer.sinceLastTick(), frameInterval, ExactInterval::nextPass)) {
             SetPriorityClass(processHandle, updatePriority);
-            holdSaverRunning();
             updateScene(timer.tick());
             // Wine tells of no monitor change made on the X side: look each frame.
             followDeskChanges(false);

@@ -375,6 +375,12 @@ int openKeys() {
 }
 
 void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines) {
+    for (Module& m : state().modules) {
+        if (m.fileName == fileName) {
+            m.routines = routines;
+            return;
+        }
+    }
     state().modules.push_back(Module{fileName, routines, 0});
 }
 void setSystemDirectory(const std::string& directory) {
@@ -992,6 +998,11 @@ BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode) {
     if (faulted("TerminateProcess")) return FALSE;
     state().terminated = exitCode;
     return TRUE;
+}
+
+void WINAPI ExitProcess(UINT exitCode) {
+    record("ExitProcess", {exitCode});
+    state().terminated = exitCode;
 }
 
 // The old form: it cannot fail. The top bit is set on the Windows 95 line.
