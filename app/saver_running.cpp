@@ -2,19 +2,12 @@
 
 #include <windows.h>
 
-namespace {
-
-void setFlag(BOOL running) {
-    BOOL previous = FALSE;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(running), &previous, 0);
-}
-
-}  // namespace
-
 void setSaverRunning() {
-    setFlag(TRUE);
+    BOOL previous = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
 }
 
 void clearSaverRunning() {
-    setFlag(FALSE);
+    BOOL previous = FALSE;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, &previous, 0);
 }

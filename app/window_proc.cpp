@@ -163,7 +163,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT: {
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
-            BeginPaint(mainWindow, &paint);
+            const bool begun = BeginPaint(mainWindow, &paint) != nullptr;
             // Nothing is drawn for a display that is off, but for the first
             // frame, which ends start-up.
             if (!displayOff || !startupFinished) {
@@ -172,7 +172,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 // and what would be swapped in is undefined.
                 if (context == Context::current) renderFrame();
             }
-            EndPaint(mainWindow, &paint);
+            // A paint not begun leaves the window invalid, and the system
+            // would send it again at once, for ever.
+            // A window that can be neither painted nor validated is gone.
+            if (begun) {
+                EndPaint(mainWindow, &paint);
+            } else if (!ValidateRect(mainWindow, nullptr)) {
+                PostQuitMessage(0);
+            }
             return 0;
         }
         case WM_DISPLAYCHANGE:

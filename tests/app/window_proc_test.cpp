@@ -29,6 +29,8 @@ bool sceneInitialised() {
 class WindowProc : public HostTest {};
 
 TEST_F(WindowProc, CreationBindsAContextAndStartsTheScene) {
+    // A screen of the window's size, which its maximising keeps.
+    win32script::setScreenSize(640, 480);
     HWND window = createRenderingWindow(640, 480);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(windowDC, nullptr);

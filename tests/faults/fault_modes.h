@@ -44,6 +44,7 @@ inline constexpr FaultModeRow faultModes[] = {
     {"win32", "InvalidateRect", FaultMode::lasting, "asked of a window handle"},
     {"win32", "UpdateWindow", FaultMode::lasting, "asked of a window handle"},
     {"win32", "BeginPaint", FaultMode::lasting, "asked of a window handle"},
+    {"win32", "ValidateRect", FaultMode::lasting, "asked of a window handle"},
     {"win32", "GetDC", FaultMode::lasting, "a class DC is made with its window, once"},
     {"win32", "ReleaseDC", FaultMode::lasting, "asked of a DC handle"},
     {"win32", "ChoosePixelFormat", FaultMode::lasting, "the driver's formats do not change"},
