@@ -46,5 +46,3 @@ class FrameTimer {
     float averageSeconds;
     int tickCount;
 };
-
-extern FrameTimer theTimer;
