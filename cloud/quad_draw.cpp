@@ -2,19 +2,6 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-// Whether GL's three array pointers are those of `array`.
-bool arraysHeld(const SpriteVertex* array) {
-    const void* held[3] = {nullptr, nullptr, nullptr};
-    glGetPointerv(GL_VERTEX_ARRAY_POINTER, const_cast<void**>(&held[0]));
-    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, const_cast<void**>(&held[1]));
-    glGetPointerv(GL_COLOR_ARRAY_POINTER, const_cast<void**>(&held[2]));
-    return held[0] == &array->x && held[1] == &array->s && held[2] == &array->red;
-}
-
-}  // namespace
-
 // GL would fog by the eye depth of the point; the sprites are fogged on the
 // CPU with the view's law, and GL's fog is off while they draw.
 void drawQuads(const SpriteVertex* array, int first, int count, unsigned texture,
@@ -36,7 +23,7 @@ void drawQuads(const SpriteVertex* array, int first, int count, unsigned texture
     glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &array->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &array->s);
     glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &array->red);
-    if (arraysHeld(array)) glDrawArrays(GL_QUADS, first, count);
+    glDrawArrays(GL_QUADS, first, count);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -8,8 +8,6 @@
 // on the CPU). The corners are in the viewport's device coordinates: the
 // modelview matrix is the identity, the projection the identity or `device`
 // (column-major) when one is given. Afterwards the view's matrices and fog
-// are back as the view has them. Nothing is drawn while GL does not hold the
-// array's pointers: a pointer call that failed leaves GL reading where it
-// read before, at address 0 before the first, or in an array since freed.
+// are back as the view has them.
 void drawQuads(const SpriteVertex* array, int first, int count, unsigned texture,
                const float* device, const SpriteView& view);

@@ -70,8 +70,7 @@ class SpriteBatch {
     int build(const Particle* particles, int count, const SpriteView& view);
     // Draws the first `vertexCount` vertices built, with texturing and the
     // arrays on only around the draw, then puts the view's matrices and fog
-    // back as the view has them. Nothing is drawn while GL does not hold the
-    // array's pointers.
+    // back as the view has them.
     void submit(int vertexCount, const SpriteView& view) const;
 
     // The same quads in two runs, for a pass that draws the glows apart from
