@@ -294,6 +294,27 @@ ov_alive() {
     [ -n "$state" ] && [ "$state" != Z ]
 }
 
+# ov_swaps COUNTER: the buffer swaps a counter file of bench/swap_counter.cpp
+# holds (empty before the first).
+ov_swaps() { od -An -t u8 -N 8 "$1" 2>/dev/null | tr -d ' '; }
+
+# ov_presenting PID COUNTER [SECONDS]: the process is there, not stopped, and
+# presents frames: three more swaps within SECONDS (default 5) of the call. A
+# screen keeps the last frame of a saver that has stopped, so the disc on it
+# says nothing of the saver; this does.
+ov_presenting() {
+    local pid=$1 counter=$2 start before now
+    ov_alive "$pid" || return 1
+    before=$(ov_swaps "$counter")
+    start=$(ov_now)
+    while :; do
+        now=$(ov_swaps "$counter")
+        [ -n "$now" ] && [ "$now" -ge $((${before:-0} + 3)) ] && ov_alive "$pid" && return 0
+        ov_elapsed_below "$start" "${3:-5}" || return 1
+        sleep 0.1
+    done
+}
+
 # ov_wait_exit PID SECONDS: waits for the process to end; sets ov_rc to its
 # exit code. Fails (returns 1) when it is still running after SECONDS.
 ov_wait_exit() {
