@@ -4,7 +4,7 @@
 
 #include "app/host_state.h"
 #include "app/routine_at.h"
-#include "core/frame_timer.h"
+#include "render/scene_time.h"
 
 namespace {
 

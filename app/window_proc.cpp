@@ -7,10 +7,10 @@
 #include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/password.h"
-#include "core/frame_timer.h"
 #include "host/key_map.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
+#include "render/scene_time.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 
-#include "core/frame_timer.h"
 #include "host/frame_loop.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
@@ -126,7 +125,7 @@ void Host::update(float elapsedMs) {
 
 void Host::loop() {
     LoopSteps steps(*this);
-    runFrameLoop(steps, theTimer, frameIntervalMs(options.common.delayMicroseconds));
+    runFrameLoop(steps, frameIntervalMs(options.common.delayMicroseconds));
 }
 
 // Everything made goes, whatever ended the run (a refusal at start too), and

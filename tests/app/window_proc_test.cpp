@@ -8,11 +8,11 @@
 
 #include "app/host_state.h"
 #include "app/main_loop.h"
-#include "core/frame_timer.h"
 #include "host_fixture.h"
 #include "recording_gl.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 
 namespace {
 
