@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 #include "core/host_services.h"
-#include "host/dom_key_map.h"
 #include "host/fps_counter.h"
 #include "host/frame_loop.h"
+#include "host/key_map.h"
 #include "host/saver_ending.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
