@@ -20,6 +20,11 @@ source "$ov_root/tests/needs/needs.sh"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The sanitized build's programs start with the swap counter
+# (bench/swap_counter.cpp) preloaded ahead of ASan's runtime, which would
+# refuse them; the counter intercepts nothing ASan needs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+
 ov_started_pids=()
 # Processes that end by themselves once those started have (a session bus
 # around a compositor): waited for, and killed only if they outlive the wait.

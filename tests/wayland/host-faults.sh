@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 : "${ORBIVANE_WAYLAND_FAULTY:?the orbivane-wayland-faulty program}"
+needs_programs wtype:wtype
 wl_begin wayland-host-faults
 
 bound_said="no configure within 8 s of the connection"

@@ -6,7 +6,9 @@
 # folder of its own in a stage under /tmp (a build tree in a private folder
 # is closed to that user); our clients run as root and connect to it there.
 
-: "${ORBIVANE_WAYLAND:?the orbivane-wayland program}" "${ORBIVANE_SWAPS:?the swap counter}"
+: "${ORBIVANE_WAYLAND:?the orbivane-wayland program}"
+# The swap counter wl_start preloads (the benchmarks take the linux preset's).
+: "${ORBIVANE_SWAPS:=$ov_root/build/linux/bench/liborbivane-swap-counter.so}"
 
 wl_nobody=65534
 wl_stage=

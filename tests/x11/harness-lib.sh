@@ -1,8 +1,7 @@
 # Shell functions for driving orbivane through our stand-in of the daemon
 # (orbivane-daemon-harness). Sourced after tests/e2e/lib.sh by the X11 tests.
 # The caller sets ov_dir, harness_args (the harness's options), options
-# (orbivane's own) and kind (own: orbivane makes its window); h_env may
-# prefix orbivane's command line for one start.
+# (orbivane's own) and kind (own: orbivane makes its window).
 #
 # Every start has the swap counter (bench/swap_counter.cpp) preloaded: a
 # window still showing the disc proves nothing once orbivane has stopped
@@ -36,7 +35,7 @@ h_start() {
     h_stderr="$ov_dir/$run.stderr"
     h_run=$run
     h_counter="$ov_dir/$run.swaps"
-    local line="${h_env:-}env LD_PRELOAD=$ORBIVANE_SWAPS ORBIVANE_SWAP_COUNTER=$h_counter $ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
+    local line="env LD_PRELOAD=$ORBIVANE_SWAPS ORBIVANE_SWAP_COUNTER=$h_counter $ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
     coproc HARNESS { "$ORBIVANE_HARNESS" "${harness_args[@]}" -- "$line"; }
     h_pid=$HARNESS_PID
     h_out=${HARNESS[0]}

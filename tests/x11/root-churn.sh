@@ -17,14 +17,14 @@ ov_dir="$ORBIVANE_WORK/x11-root-churn-$compositor"
 rm -rf "$ov_dir"
 mkdir -p "$ov_dir"
 source "$(dirname "$0")/harness-lib.sh"
+needs_programs xrestop:xrestop
+[ "$compositor" = none ] || needs_programs "$compositor:$compositor"
 trap 'h_stop; ov_cleanup' EXIT
-command -v xrestop >/dev/null || ov_skip "no xrestop (scripts/install-deps installs it)"
 ov_xvfb_start 1280x720
 
 case $compositor in
     none) ;;
     xcompmgr)
-        command -v xcompmgr >/dev/null || ov_skip "no xcompmgr (scripts/install-deps installs it)"
         xcompmgr >"$ov_dir/xcompmgr.log" 2>&1 &
         ov_started_pids+=($!)
         # It owns the compositing manager's selection once it has redirected the windows.
