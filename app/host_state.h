@@ -14,6 +14,8 @@ enum RunMode : int { configure = 0, saver = 1, preview = 2, changePassword = 3 }
 typedef BOOL(WINAPI* VerifyPasswordRoutine)(HWND window);
 
 extern RunMode runMode;
+// Whether keys and buttons are acted on: false in the preview alone, which
+// takes no input (the settings dialog's own controls have it).
 extern bool interactive;
 extern bool usePassword;
 extern bool isWindowsNT;
@@ -37,8 +39,6 @@ extern bool displayOff;
 // Set by the quit sequence before it destroys the window, so the window
 // procedure can tell that destruction from one that orphans the saver.
 extern bool quitSequenceRunning;
-// Whether setting the screen-saver-running flag has held (app/saver_running.h).
-extern bool saverRunningSet;
 // Set when start-up is over: a frame has reached the screen or, in the
 // preview, the context and scene are made. The start-up watch's thread reads it.
 extern std::atomic<bool> startupFinished;

@@ -33,22 +33,24 @@ HWND foregroundWindow() {
     return window;
 }
 
-// The parent window named after the switch (from the third character on), or
-// the foreground window when none is named or it is no window. Out-of-range
-// numbers name no window.
-HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
+// A run mode's switch is its first two characters ("/p", "/a"); a parent
+// window's handle may follow from the third on.
+constexpr std::size_t switchLength = 2;
+
+bool handleMayFollow(const char* commandLine) {
+    return std::strlen(commandLine) > switchLength;
+}
+
+// The parent window named after the switch, or the foreground window when
+// none is named or it is no window. Out-of-range numbers name no window.
+HWND parentFromCommandLine(const char* commandLine) {
     HWND parent = nullptr;
     bool parentValid = false;
-    if (readNumber) {
-        const NumberRead number = readHandleNumber(commandLine + 2);
+    if (handleMayFollow(commandLine)) {
+        const NumberRead number = readHandleNumber(commandLine + switchLength);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
-            // Asked three times before falling back: a wrong answer, or two,
-            // would put the preview over whatever window has the foreground,
-            // for good.
-            for (int asked = 0; asked < 3 && !parentValid; ++asked) {
-                parentValid = IsWindow(parent) != FALSE;
-            }
+            parentValid = IsWindow(parent) != FALSE;
         } else if (number.outcome == NumberRead::none) {
             showStartupError("no window handle passed to app");
         }
@@ -97,18 +99,17 @@ DrawingWindow startSaver(HINSTANCE instance) {
 }
 
 DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
-    const bool longEnough = std::strlen(commandLine) >= 3;
-    if (!longEnough) showStartupError("Parent Wnd could not be found");
-    HWND parent = parentFromCommandLine(commandLine, longEnough);
+    if (!handleMayFollow(commandLine)) showStartupError("Parent Wnd could not be found");
+    HWND parent = parentFromCommandLine(commandLine);
 
     RECT parentRect = {0, 0, 0, 0};
     if (!GetWindowRect(parent, &parentRect)) {
         showStartupError("Parent Rect could not be found");
         // The preview fills its parent's client area, which is the size
-        // wanted; read twice, and the window's rectangle once more between.
-        if (!GetClientRect(parent, &parentRect) && !GetWindowRect(parent, &parentRect) &&
-            !GetClientRect(parent, &parentRect)) {
-            parentRect = RECT{0, 0, 0, 0};
+        // wanted. A parent with neither rectangle has nothing to be drawn in.
+        if (!GetClientRect(parent, &parentRect)) {
+            return DrawingWindow{nullptr, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS,
+                                 SW_SHOWMAXIMIZED};
         }
     }
     screenWidth = parentRect.right - parentRect.left;
@@ -116,16 +117,14 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     HWND window = CreateWindowExA(0, className, className,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                                   screenWidth, screenHeight, parent, nullptr, instance, nullptr);
-    // After creation, so the creation messages still see the saver as interactive.
+    // The preview takes no input; after creation, so the creation messages
+    // still see the saver as interactive.
     interactive = false;
     return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, SW_SHOWMAXIMIZED};
 }
 
-}  // namespace
-
-int runOrbivane(HINSTANCE instance, const char* commandLine) {
-    if (commandLine == nullptr) commandLine = "";
-
+// The class of the rendering window; false when it cannot be registered.
+bool registerWindowClass(HINSTANCE instance) {
     WNDCLASSA windowClass;
     std::memset(&windowClass, 0, sizeof windowClass);
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -136,12 +135,21 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className;
-    if (RegisterClassA(&windowClass) == 0) return 0;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+}  // namespace
+
+int runOrbivane(HINSTANCE instance, const char* commandLine) {
+    if (commandLine == nullptr) commandLine = "";
+    runMode = parseRunMode(commandLine);
+    // The one-shot modes make no window, so they do their work without the class.
+    const bool makesWindow = runMode == saver || runMode == preview;
+    if (makesWindow && !registerWindowClass(instance)) return 0;
 
     // High until the first frame is painted: creation generates the first cloud.
     processHandle = GetCurrentProcess();
     SetPriorityClass(processHandle, HIGH_PRIORITY_CLASS);
-    runMode = parseRunMode(commandLine);
 
     DrawingWindow drawing{nullptr, 0, 0, SW_SHOWMAXIMIZED};
     switch (runMode) {
@@ -151,7 +159,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
                 "Feture Needs Implamenting");
             return 1;
         case changePassword:
-            changeSaverPassword(parentFromCommandLine(commandLine, std::strlen(commandLine) > 2));
+            changeSaverPassword(parentFromCommandLine(commandLine));
             return 1;
         case saver:
             startStartupWatch();
