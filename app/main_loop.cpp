@@ -1,7 +1,7 @@
 #include "app/main_loop.h"
 
-#include "app/routine_at.h"
 #include "app/saver_running.h"
+#include "app/system_library.h"
 #include "app/window_proc.h"
 
 int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
@@ -9,7 +9,7 @@ int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
 }
 
 void runQuitSequence() {
-    if (passwordRoutineLoaded) FreeLibrary(passwordModule);
+    if (passwordRoutineLoaded) freeSystemLibrary(passwordModule);
     if (runMode == saver) clearSaverRunning();
     // The destruction this causes is ours, not an orphaned window's.
     quitSequenceRunning = true;
@@ -25,10 +25,8 @@ DWORD frameWaitTimeout(float sinceLastTick) {
 }
 
 MessageWait findMessageWait() {
-    HMODULE user = GetModuleHandleA("user32.dll");
-    FARPROC waitEx =
-        user != nullptr ? GetProcAddress(user, "MsgWaitForMultipleObjectsEx") : nullptr;
-    return MessageWait{routineAt<MessageWait::WaitEx>(waitEx)};
+    return MessageWait{
+        routineIn<MessageWait::WaitEx>(userLibrary(), "MsgWaitForMultipleObjectsEx")};
 }
 
 void MessageWait::operator()(DWORD timeout) const {
