@@ -4,7 +4,7 @@
 
 #include "app/host_state.h"
 #include "app/system_library.h"
-#include "core/frame_timer.h"
+#include "render/scene_time.h"
 
 namespace {
 

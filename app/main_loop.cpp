@@ -3,6 +3,7 @@
 #include "app/saver_running.h"
 #include "app/system_library.h"
 #include "app/window_proc.h"
+#include "render/scene_time.h"
 
 int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
     return runMainLoopWith(theTimer, updatePriority, waitPriority);

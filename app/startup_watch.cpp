@@ -2,8 +2,8 @@
 
 #include "app/host_state.h"
 #include "app/saver_running.h"
-#include "core/frame_timer.h"
 #include "core/host_services.h"
+#include "render/scene_time.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/password.h"
-#include "core/frame_timer.h"
 #include "host/key_map.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
+#include "render/scene_time.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ void activationStep(WPARAM wParam) {
 
 // What a key does, by its virtual-key code (host/key_map.h); a code that is
 // no key's has no row.
-KeyOutcome applyVirtualKey(WPARAM wParam, bool pressed) {
+KeyOutcome applyKeyMessage(WPARAM wParam, bool pressed) {
     const auto code = static_cast<std::uint32_t>(wParam);
     if (code != wParam) return KeyOutcome::none;
-    return applyKey(virtualKeys, code, pressed);
+    return applyVirtualKey(code, pressed);
 }
 
 LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,13 +103,13 @@ LRESULT endingPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT keyPress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!interactive) return 0;
-    if (applyVirtualKey(wParam, true) != KeyOutcome::none) return 0;
+    if (applyKeyMessage(wParam, true) != KeyOutcome::none) return 0;
     return endingPath(window, message, wParam, lParam);
 }
 
 LRESULT keyRelease(WPARAM wParam) {
     if (!interactive) return 0;
-    applyVirtualKey(wParam, false);
+    applyKeyMessage(wParam, false);
     return 0;
 }
 

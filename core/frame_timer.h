@@ -44,5 +44,3 @@ class FrameTimer {
     float averageSeconds;
     int tickCount;
 };
-
-extern FrameTimer theTimer;

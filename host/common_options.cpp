@@ -1,5 +1,7 @@
 #include "host/common_options.h"
 
+#include <cstdio>
+
 #include "render/scene.h"
 
 namespace {
@@ -11,12 +13,33 @@ CommonOptions::CommonOptions() : delayMicroseconds(frameIntervalMicroseconds) {}
 
 const OptionRules hostRules = {"unknown option {value}"};
 
-std::vector<Option> commonOptions(CommonOptions& options) {
-    return {
-        flagOption("fps", options.fps),
-        flagOption("help", options.help),
-        flagOption("h", options.help),
-        valueOption("delay", wholeNumber(options.delayMicroseconds, largestDelay),
-                    "{option} needs microseconds", "bad delay {value}"),
-    };
+std::vector<Option> commonOptions(CommonOptions& options, const char* drawing) {
+    std::vector<Option> rows = inMode(
+        {
+            flagOption("fps", options.fps),
+            valueOption("delay", wholeNumber(options.delayMicroseconds, largestDelay),
+                        "{option} needs microseconds", "bad delay {value}"),
+        },
+        drawing);
+    rows.push_back(flagOption("help", options.help));
+    rows.push_back(flagOption("h", options.help));
+    rows.push_back(flagOption("version", options.version));
+    return rows;
+}
+
+int answerCommandLine(const char* program, bool ok, const std::string& error,
+                      const CommonOptions& options, const char* usage, const char* help) {
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n%s\n", program, error.c_str(), usage);
+        return 2;  // a bad command line, as for every program here
+    }
+    if (options.help) {
+        std::printf("%s\n%s", usage, help);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(versionLine(program).c_str(), stdout);
+        return 0;
+    }
+    return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/frame_pacing.h"
+#include "render/scene_time.h"
 
 // The frame loop of the hosts that sleep between frames (X11, Wayland): each
 // pass handles what came, updates when a frame is due (host/frame_pacing.h),
@@ -18,7 +19,7 @@
 //                           the display off) may wait longer, until an event
 //                           says there is again, and return false from
 //                           ready() meanwhile
-// The timer is the scene's (core/frame_timer.h) or the tests' stand-in.
+// The time is the scene's (render/scene_time.h); the tests give a stand-in.
 // What one pass leaves: the run ended in its draw, or the milliseconds to
 // wait before the next pass (-1: until an event).
 struct FramePass {
@@ -50,4 +51,23 @@ void runFrameLoop(Host& host, Timer& timer, float intervalMs) {
         if (pass.stopped) return;
         host.wait(pass.waitMs);
     }
+}
+
+// The scene's time as the loop reads a timer.
+struct SceneTime {
+    float sinceLastTick() const { return sceneMsSinceStep(); }
+    float tick() { return sceneTakeStep(); }
+};
+
+// The hosts' loop and pass, on the scene's time.
+template <class Host>
+FramePass runFramePass(Host& host, float intervalMs, bool& firstFrame) {
+    SceneTime time;
+    return runFramePass(host, time, intervalMs, firstFrame);
+}
+
+template <class Host>
+void runFrameLoop(Host& host, float intervalMs) {
+    SceneTime time;
+    runFrameLoop(host, time, intervalMs);
 }

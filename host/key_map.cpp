@@ -1,9 +1,11 @@
 #include "host/key_map.h"
 
+#include <cstring>
+
 namespace {
 
 // The keysyms we act on, as X11/keysymdef.h and xkbcommon number them.
-namespace keysym {
+namespace ks {
 constexpr std::uint32_t q = 0x0071;
 constexpr std::uint32_t bigQ = 0x0051;
 constexpr std::uint32_t returnKey = 0xff0d;
@@ -34,7 +36,7 @@ constexpr std::uint32_t kp7 = 0xffb7;
 constexpr std::uint32_t kp8 = 0xffb8;
 constexpr std::uint32_t kp9 = 0xffb9;
 constexpr std::uint32_t deleteKey = 0xffff;
-}  // namespace keysym
+}  // namespace ks
 
 // Windows' virtual-key codes, as its headers number them.
 namespace vk {
@@ -59,84 +61,66 @@ constexpr std::uint32_t decimal = 0x6e;
 constexpr std::uint32_t numLock = 0x90;
 }  // namespace vk
 
-constexpr KeyRow keysymRows[] = {
-    {keysym::up, KeyAction::turn, ViewKey::up},
-    {keysym::kpUp, KeyAction::turn, ViewKey::up},
-    {keysym::kp8, KeyAction::turn, ViewKey::up},
-    {keysym::down, KeyAction::turn, ViewKey::down},
-    {keysym::kpDown, KeyAction::turn, ViewKey::down},
-    {keysym::kp2, KeyAction::turn, ViewKey::down},
-    {keysym::left, KeyAction::turn, ViewKey::left},
-    {keysym::kpLeft, KeyAction::turn, ViewKey::left},
-    {keysym::kp4, KeyAction::turn, ViewKey::left},
-    {keysym::right, KeyAction::turn, ViewKey::right},
-    {keysym::kpRight, KeyAction::turn, ViewKey::right},
-    {keysym::kp6, KeyAction::turn, ViewKey::right},
-    {keysym::prior, KeyAction::turn, ViewKey::pageUp},
-    {keysym::kpPrior, KeyAction::turn, ViewKey::pageUp},
-    {keysym::kp9, KeyAction::turn, ViewKey::pageUp},
-    {keysym::home, KeyAction::turn, ViewKey::home},
-    {keysym::kpHome, KeyAction::turn, ViewKey::home},
-    {keysym::kp7, KeyAction::turn, ViewKey::home},
-    {keysym::kpAdd, KeyAction::turn, ViewKey::plus},
-    {keysym::returnKey, KeyAction::turn, ViewKey::enter},
-    {keysym::kpEnter, KeyAction::turn, ViewKey::enter},
-    {keysym::insert, KeyAction::newDisc, ViewKey::up},
-    {keysym::kpInsert, KeyAction::newDisc, ViewKey::up},
-    {keysym::kp0, KeyAction::newDisc, ViewKey::up},
-    {keysym::deleteKey, KeyAction::startView, ViewKey::up},
-    {keysym::kpDelete, KeyAction::startView, ViewKey::up},
-    {keysym::kpDecimal, KeyAction::startView, ViewKey::up},
-    {keysym::q, KeyAction::quit, ViewKey::up},
-    {keysym::bigQ, KeyAction::quit, ViewKey::up},
-    {keysym::escape, KeyAction::quit, ViewKey::up},
-};
-
-// Windows gives the keypad's keys as digits with Num Lock on and as the
-// arrows (the main keys' codes) with it off.
-constexpr KeyRow virtualKeyRows[] = {
-    {vk::up, KeyAction::turn, ViewKey::up},
-    {vk::numpad8, KeyAction::turn, ViewKey::up},
-    {vk::down, KeyAction::turn, ViewKey::down},
-    {vk::numpad2, KeyAction::turn, ViewKey::down},
-    {vk::left, KeyAction::turn, ViewKey::left},
-    {vk::numpad4, KeyAction::turn, ViewKey::left},
-    {vk::right, KeyAction::turn, ViewKey::right},
-    {vk::numpad6, KeyAction::turn, ViewKey::right},
-    {vk::prior, KeyAction::turn, ViewKey::pageUp},
-    {vk::numpad9, KeyAction::turn, ViewKey::pageUp},
-    {vk::home, KeyAction::turn, ViewKey::home},
-    {vk::numpad7, KeyAction::turn, ViewKey::home},
-    {vk::add, KeyAction::turn, ViewKey::plus},
-    {vk::returnKey, KeyAction::turn, ViewKey::enter},
-    {vk::insert, KeyAction::newDisc, ViewKey::up},
-    {vk::numpad0, KeyAction::newDisc, ViewKey::up},
-    {vk::deleteKey, KeyAction::startView, ViewKey::up},
-    {vk::decimal, KeyAction::startView, ViewKey::up},
-    {vk::numLock, KeyAction::nothing, ViewKey::up},
-};
-
-template <int n>
-constexpr KeyTable tableOf(const KeyRow (&rows)[n]) {
-    return KeyTable{rows, n};
+constexpr KeyAction hold(ViewKey key) {
+    return KeyAction{KeyAction::turn, key};
 }
+constexpr KeyAction act(KeyAction::Kind kind) {
+    return KeyAction{kind, ViewKey::up};
+}
+constexpr KeyAction newDisc = act(KeyAction::newDisc);
+constexpr KeyAction startView = act(KeyAction::startView);
+constexpr KeyAction quit = act(KeyAction::quit);
+constexpr KeyAction nothing = act(KeyAction::nothing);
 
-constexpr ViewKey viewKeys[] = {ViewKey::up,   ViewKey::down,  ViewKey::pageUp, ViewKey::home,
-                                ViewKey::left, ViewKey::right, ViewKey::plus,   ViewKey::enter};
+// A key and its code on each platform; 0 or null where it has none.
+struct KeyRow {
+    KeyAction action;
+    // X11 and Wayland: the key's keysym, and a keypad key's other one (its
+    // Num Lock off, then on).
+    std::uint32_t keysyms[2];
+    // Windows gives a keypad key with Num Lock off as the main key's code.
+    std::uint32_t virtualKey;
+    // The web page's KeyboardEvent.code: the keypad's place, either way.
+    const char* domCode;
+};
 
-}  // namespace
+constexpr KeyRow keyRows[] = {
+    {hold(ViewKey::up), {ks::up}, vk::up, "ArrowUp"},
+    {hold(ViewKey::up), {ks::kpUp, ks::kp8}, vk::numpad8, "Numpad8"},
+    {hold(ViewKey::down), {ks::down}, vk::down, "ArrowDown"},
+    {hold(ViewKey::down), {ks::kpDown, ks::kp2}, vk::numpad2, "Numpad2"},
+    {hold(ViewKey::left), {ks::left}, vk::left, "ArrowLeft"},
+    {hold(ViewKey::left), {ks::kpLeft, ks::kp4}, vk::numpad4, "Numpad4"},
+    {hold(ViewKey::right), {ks::right}, vk::right, "ArrowRight"},
+    {hold(ViewKey::right), {ks::kpRight, ks::kp6}, vk::numpad6, "Numpad6"},
+    {hold(ViewKey::pageUp), {ks::prior}, vk::prior, "PageUp"},
+    {hold(ViewKey::pageUp), {ks::kpPrior, ks::kp9}, vk::numpad9, "Numpad9"},
+    {hold(ViewKey::home), {ks::home}, vk::home, "Home"},
+    {hold(ViewKey::home), {ks::kpHome, ks::kp7}, vk::numpad7, "Numpad7"},
+    {hold(ViewKey::plus), {ks::kpAdd}, vk::add, "NumpadAdd"},
+    {hold(ViewKey::enter), {ks::returnKey}, vk::returnKey, "Enter"},
+    // Windows gives the keypad's Enter as Enter.
+    {hold(ViewKey::enter), {ks::kpEnter}, 0, "NumpadEnter"},
+    {newDisc, {ks::insert}, vk::insert, "Insert"},
+    {newDisc, {ks::kpInsert, ks::kp0}, vk::numpad0, "Numpad0"},
+    {startView, {ks::deleteKey}, vk::deleteKey, "Delete"},
+    {startView, {ks::kpDelete, ks::kpDecimal}, vk::decimal, "NumpadDecimal"},
+    // A Linux host's own window. On Windows Escape takes the ending path; a
+    // page leaves it to the browser.
+    {quit, {ks::q, ks::bigQ}, 0, nullptr},
+    {quit, {ks::escape}, 0, nullptr},
+    {nothing, {}, vk::numLock, nullptr},
+};
 
-const KeyTable keysymKeys = tableOf(keysymRows);
-const KeyTable virtualKeys = tableOf(virtualKeyRows);
-
-KeyOutcome applyKeyAction(KeyAction action, ViewKey key, bool pressed) {
-    if (action == KeyAction::turn) {
-        sceneViewKey(key, pressed);
+// Does what the row's action says.
+KeyOutcome apply(KeyAction action, bool pressed) {
+    if (action.kind == KeyAction::turn) {
+        sceneViewKey(action.key, pressed);
         return KeyOutcome::handled;
     }
     // The rest act on the way down only.
     if (!pressed) return KeyOutcome::none;
-    switch (action) {
+    switch (action.kind) {
         case KeyAction::newDisc:
             sceneNewDisc();
             return KeyOutcome::handled;
@@ -152,18 +136,40 @@ KeyOutcome applyKeyAction(KeyAction action, ViewKey key, bool pressed) {
     return KeyOutcome::none;
 }
 
-KeyOutcome applyKey(const KeyTable& table, std::uint32_t code, bool pressed) {
-    for (int i = 0; i < table.count; ++i) {
-        const KeyRow& row = table.rows[i];
-        if (row.code == code) return applyKeyAction(row.action, row.key, pressed);
-    }
+// The first row `matches` picks, applied.
+template <class Matches>
+KeyOutcome applyRow(Matches matches, bool pressed) {
+    for (const KeyRow& row : keyRows)
+        if (matches(row)) return apply(row.action, pressed);
     return KeyOutcome::none;
 }
 
-KeyOutcome applyKeysym(std::uint32_t sym, bool pressed) {
-    return applyKey(keysymKeys, sym, pressed);
+}  // namespace
+
+KeyOutcome applyKeysym(std::uint32_t keysym, bool pressed) {
+    // NoSymbol is no key's.
+    if (keysym == 0) return KeyOutcome::none;
+    return applyRow(
+        [keysym](const KeyRow& row) {
+            return row.keysyms[0] == keysym || row.keysyms[1] == keysym;
+        },
+        pressed);
+}
+
+KeyOutcome applyVirtualKey(std::uint32_t code, bool pressed) {
+    if (code == 0) return KeyOutcome::none;
+    return applyRow([code](const KeyRow& row) { return row.virtualKey == code; }, pressed);
+}
+
+KeyOutcome applyDomKey(const char* code, bool pressed) {
+    if (code == nullptr) return KeyOutcome::none;
+    return applyRow(
+        [code](const KeyRow& row) {
+            return row.domCode != nullptr && std::strcmp(row.domCode, code) == 0;
+        },
+        pressed);
 }
 
 void releaseViewKeys() {
-    for (const ViewKey key : viewKeys) sceneViewKey(key, false);
+    for (const ViewKeyMove& k : viewKeys) sceneViewKey(k.key, false);
 }

@@ -26,8 +26,17 @@ Option valueOption(const char* name, OptionValue read, const char* missing, cons
     return {name, Option::Kind::value, std::move(read), missing, bad};
 }
 
-std::vector<Option> helpStops(bool& help) {
-    return {stopOption("help", help), stopOption("h", help)};
+std::vector<Option> helpStops(bool& help, bool& version) {
+    return {stopOption("help", help), stopOption("h", help), stopOption("version", version)};
+}
+
+std::string versionLine(const char* program) {
+    return std::string(program) + " " + ORBIVANE_VERSION + "\n";
+}
+
+std::vector<Option> inMode(std::vector<Option> options, const char* mode) {
+    for (Option& option : options) option.mode = mode;
+    return options;
 }
 
 namespace {
@@ -117,6 +126,9 @@ int readOption(const std::vector<Option>& options, const OptionRules& rules, int
 bool readOptions(const std::vector<Option>& options, const OptionRules& rules, int argc,
                  const char* const* argv, std::string& error) {
     std::vector<bool> seen(options.size(), false);
+    // The first option of a mode read, as given.
+    const char* mode = nullptr;
+    std::string modeOption;
     for (int i = 1; i < argc; ++i) {
         const Step read = step(options, rules, argc, argv, i, &seen, error);
         if (read.taken < 0) return false;
@@ -127,7 +139,20 @@ bool readOptions(const std::vector<Option>& options, const OptionRules& rules, i
             error = message(pattern, "", argv[i]);
             return false;
         }
-        if (options[read.row].kind == Option::Kind::stop) return true;
+        const Option& chosen = options[read.row];
+        if (chosen.kind == Option::Kind::stop) return true;
+        if (chosen.mode != nullptr) {
+            // As given, without a joined value: "-a=1" shows as "-a".
+            std::string given = argv[i];
+            given = given.substr(0, given.find('='));
+            if (mode == nullptr) {
+                mode = chosen.mode;
+                modeOption = given;
+            } else if (std::strcmp(mode, chosen.mode) != 0) {
+                error = message("{option} and {value} cannot be given together", modeOption, given);
+                return false;
+            }
+        }
         i += read.taken - 1;
     }
     return true;

@@ -26,6 +26,10 @@ struct Option {
     // value: when the value is left out, and when `read` refuses it.
     const char* missing = "";
     const char* bad = "";
+    // What the program is asked to do when this option is given: two options
+    // of different modes (both not null) are refused together, whatever the
+    // order. Null: fits every mode.
+    const char* mode = nullptr;
 };
 
 Option flagOption(const char* name, std::function<void()> given);
@@ -33,8 +37,15 @@ Option flagOption(const char* name, bool& target);  // sets it
 Option stopOption(const char* name, bool& target);  // sets it
 Option valueOption(const char* name, OptionValue read, const char* missing, const char* bad);
 
-// -help and -h, which end the reading: a tool's first rows.
-std::vector<Option> helpStops(bool& help);
+// -help, -h and -version, which end the reading: a tool's first rows.
+std::vector<Option> helpStops(bool& help, bool& version);
+
+// What every program prints for -version: its name and the project's
+// version (CMake's project version, the one source of it), one line.
+std::string versionLine(const char* program);
+
+// `options` with `mode` given to each (see Option::mode).
+std::vector<Option> inMode(std::vector<Option> options, const char* mode);
 
 // How a program's command line differs from the others' (it keeps what it
 // accepted before the reader was shared), and its messages for an argument
@@ -48,7 +59,8 @@ struct OptionRules {
 };
 
 // Reads argv[1..argc-1] until its end or a stop: false, with `error` set,
-// at the first bad argument.
+// at the first bad argument, or at the second of two options of different
+// modes ("-a and -b cannot be given together", as given).
 bool readOptions(const std::vector<Option>& options, const OptionRules& rules, int argc,
                  const char* const* argv, std::string& error);
 

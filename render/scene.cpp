@@ -12,7 +12,7 @@
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
-HeldKeys heldKeys = {0, 0, 0, 0, 0, 0, 0, 0};
+HeldKeys heldKeys = {};
 float viewDistance = startDistance;
 const float zoomRate = 0.03f;
 const float turnRate = 0.03f;
@@ -21,6 +21,22 @@ const float frameInterval = static_cast<float>(frameIntervalMicroseconds) / 1000
 float regenElapsed = 0.0f;
 
 namespace {
+
+// The value a held view key moves.
+float& moved(ViewMove move) {
+    switch (move) {
+        case ViewMove::angleX:
+            return viewAngles.x;
+        case ViewMove::angleY:
+            return viewAngles.y;
+        case ViewMove::angleZ:
+            return viewAngles.z;
+        case ViewMove::distance:
+            return viewDistance;
+    }
+    // Not reached: the switch names every move.
+    return viewDistance;
+}
 
 // Whether the drawable's alpha is kept at 1 (sceneKeepAlphaOpaque).
 bool alphaKept = false;
@@ -122,14 +138,17 @@ void updateScene(float elapsedMs) {
 
     const float turn = turnRate * elapsedMs;
     const float zoom = zoomRate * elapsedMs;
-    if (heldKeys.up == 1) viewAngles.x -= turn;
-    if (heldKeys.down == 1) viewAngles.x += turn;
-    if (heldKeys.left == 1) viewAngles.y += turn;
-    if (heldKeys.right == 1) viewAngles.y -= turn;
-    if (heldKeys.plus == 1) viewDistance -= zoom;
-    if (heldKeys.enter == 1) viewDistance += zoom;
-    if (heldKeys.pageUp == 1) viewAngles.z -= turn;
-    if (heldKeys.home == 1) viewAngles.z += turn;
+    // Each value is moved by its two keys, one way and the other; which
+    // value goes first changes none of them.
+    for (const ViewKeyMove& k : viewKeys) {
+        if (heldKeys.*heldFlag(k.key) != 1) continue;
+        float& value = moved(k.moves);
+        const float step = k.moves == ViewMove::distance ? zoom : turn;
+        if (k.way < 0)
+            value -= step;
+        else
+            value += step;
+    }
 
     if (viewDistance < nearestDistance) viewDistance = nearestDistance;
 }

@@ -4,36 +4,8 @@
 #include "render/scene.h"
 #include "render/scene_state.h"
 
-namespace {
-
-// The flag each view key raises while held.
-unsigned char& heldFlag(ViewKey key) {
-    switch (key) {
-        case ViewKey::up:
-            return heldKeys.up;
-        case ViewKey::down:
-            return heldKeys.down;
-        case ViewKey::pageUp:
-            return heldKeys.pageUp;
-        case ViewKey::home:
-            return heldKeys.home;
-        case ViewKey::left:
-            return heldKeys.left;
-        case ViewKey::right:
-            return heldKeys.right;
-        case ViewKey::plus:
-            return heldKeys.plus;
-        case ViewKey::enter:
-            return heldKeys.enter;
-    }
-    // Not reached: the switch names every key.
-    return heldKeys.enter;
-}
-
-}  // namespace
-
 void sceneViewKey(ViewKey key, bool held) {
-    heldFlag(key) = held ? 1 : 0;
+    heldKeys.*heldFlag(key) = held ? 1 : 0;
 }
 
 void sceneNewDisc() {
@@ -67,7 +39,7 @@ float sceneViewDistance() {
 }
 
 void sceneReset() {
-    heldKeys = HeldKeys{0, 0, 0, 0, 0, 0, 0, 0};
+    heldKeys = HeldKeys{};
     sceneStartView();
     regenElapsed = 0.0f;
     theScreenLayout = ScreenLayout();

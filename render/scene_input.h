@@ -2,12 +2,10 @@
 
 #include "core/vector3.h"
 #include "render/screen_layout.h"
+#include "render/view_keys.h"
 
 // The scene's way in: what a host tells it happened. Hosts map their own key
 // codes and window events to these and write no scene state themselves.
-
-// The view keys, held to turn and zoom: the order of HeldKeys.
-enum class ViewKey : unsigned char { up, down, pageUp, home, left, right, plus, enter };
 
 // A view key went down (held = true) or up; every update turns or zooms by
 // the keys held.

@@ -1,11 +1,11 @@
 // The scene's global objects live in this one file so that they are
 // constructed in this order (and destroyed in the reverse order at exit).
 #include "cloud/particle_cloud.h"
-#include "core/frame_timer.h"
 #include "core/vector3.h"
 #include "render/camera.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 
 Camera theCamera;
 Vector3 startTarget(0.0f, 0.0f, 0.0f);

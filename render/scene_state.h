@@ -6,19 +6,24 @@
 
 #include "core/vector3.h"
 #include "render/screen_layout.h"
+#include "render/view_keys.h"
 
 // The keys held down, set and cleared through sceneViewKey and acted on by
-// every scene update while they equal 1.
+// every scene update while they equal 1: a byte flag for each view key, in
+// the list's order (up, down, pageUp, home, left, right, plus, enter).
+#define ORBIVANE_HELD_FLAG(name, moves, way) unsigned char name;
 struct HeldKeys {
-    unsigned char up;
-    unsigned char down;
-    unsigned char pageUp;
-    unsigned char home;
-    unsigned char left;
-    unsigned char right;
-    unsigned char plus;
-    unsigned char enter;
+    ORBIVANE_VIEW_KEYS(ORBIVANE_HELD_FLAG)
 };
+#undef ORBIVANE_HELD_FLAG
+
+// Each view key's flag, by its ViewKey.
+#define ORBIVANE_HELD_FLAG(name, moves, way) &HeldKeys::name,
+constexpr unsigned char HeldKeys::*const heldFlags[] = {ORBIVANE_VIEW_KEYS(ORBIVANE_HELD_FLAG)};
+#undef ORBIVANE_HELD_FLAG
+constexpr unsigned char HeldKeys::*heldFlag(ViewKey key) {
+    return heldFlags[static_cast<int>(key)];
+}
 
 extern HeldKeys heldKeys;
 extern Vector3 viewAngles;

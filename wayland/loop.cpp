@@ -2,9 +2,8 @@
 // due, draw, and sleep on the connection until the next; tear down at the end.
 #include <errno.h>
 #include <poll.h>
-#include <signal.h>
 
-#include "core/frame_timer.h"
+#include "host/ending_signals.h"
 #include "host/frame_loop.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
@@ -13,17 +12,6 @@
 #include "wayland/wlcalls.h"
 
 namespace {
-
-// SIGTERM and SIGINT end it at once, whatever the parent left blocked or ignored.
-void defaultTermination() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int each : {SIGTERM, SIGINT}) {
-        signal(each, SIG_DFL);
-        sigaddset(&ending, each);
-    }
-    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
-}
 
 const char* const boundLine =
     "orbivane-wayland: no configure within 8 s of the connection: giving up\n";
@@ -71,7 +59,7 @@ void Host::firstConfigure() {
 }
 
 int Host::run() {
-    defaultTermination();
+    endOnSignals();
     // From before the connection: a compositor that accepts it and never
     // answers, or one that is stopped, holds the first roundtrip.
     startStartupBound(boundLine);
@@ -126,7 +114,7 @@ void Host::update(float elapsedMs) {
 
 void Host::loop() {
     LoopSteps steps(*this);
-    runFrameLoop(steps, theTimer, frameIntervalMs(options.common.delayMicroseconds));
+    runFrameLoop(steps, frameIntervalMs(options.common.delayMicroseconds));
 }
 
 // Everything made goes, whatever ended the run (a refusal at start too), and

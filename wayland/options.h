@@ -23,7 +23,10 @@ struct ParsedWaylandOptions {
     std::string error;
 };
 
+// The usage line, printed with a refusal; the options and the signals,
+// printed after it for -help.
 extern const char* const waylandUsage;
+extern const char* const waylandHelp;
 
-// One dash or two; of --background and --window the last one counts.
+// One dash or two; --background and --window are refused together.
 ParsedWaylandOptions parseWaylandOptions(int argc, const char* const* argv);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <map>
 
 #include "web/matrix_stack.h"
@@ -11,12 +12,10 @@ extern "C" {
 void emscripten_glBlendFunc(GLenum sfactor, GLenum dfactor);
 void emscripten_glClear(GLbitfield mask);
 void emscripten_glClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
-void emscripten_glClearDepthf(GLfloat depth);
 void emscripten_glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha);
 void emscripten_glEnable(GLenum cap);
 void emscripten_glDisable(GLenum cap);
 void emscripten_glFinish();
-void emscripten_glFrontFace(GLenum mode);
 void emscripten_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 void emscripten_glGenTextures(GLsizei n, GLuint* textures);
@@ -33,12 +32,20 @@ namespace {
 // WebGL's, which GL/gl.h of GL 1.1 does not name.
 constexpr GLenum clampToEdge = 0x812F;
 
+// One vertex array as glVertexPointer and its kind give it.
 struct ClientArray {
-    DeviceArray array;
+    bool enabled = false;
+    int size = 4;
+    // Bytes from one vertex to the next (never 0: tight packing worked out).
+    int stride = 0;
+    const void* pointer = nullptr;
 };
 
-// Everything of GL's state that the page keeps itself, or keeps to set again
-// on a context that came back.
+// The state a draw reads, kept here, and what WebGL holds, kept to set again
+// on a context that came back. The rest of the scene's fixed state (shading,
+// front face, hints, the fog's law, point smoothing, the clear depth, the
+// texture environment, the current colour) is taken and checked as GL would,
+// and kept nowhere: no draw reads it.
 struct State {
     GLenum error = GL_NO_ERROR;
     GLenum matrixMode = GL_MODELVIEW;
@@ -47,23 +54,14 @@ struct State {
     GLint viewport[4] = {0, 0, 0, 0};
     GLint scissorBox[4] = {0, 0, 0, 0};
     float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float clearDepth = 1.0f;
     GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     GLenum blendSource = GL_ONE;
     GLenum blendDestination = GL_ZERO;
-    GLenum frontFace = GL_CCW;
-    GLenum shadeModel = GL_SMOOTH;
     bool blend = false;
     bool scissor = false;
+    // A draw needs fog off (the sprites fog on the CPU) and texturing on.
     bool fog = false;
     bool texture2d = false;
-    bool pointSmooth = false;
-    GLenum fogMode = GL_EXP;
-    float fogDensity = 1.0f;
-    float fogStart = 0.0f;
-    float fogEnd = 1.0f;
-    GLenum textureEnvMode = GL_MODULATE;
-    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     ClientArray vertex;
     ClientArray texCoord;
     ClientArray colourArray;
@@ -92,32 +90,32 @@ GLuint deviceTexture(GLuint name) {
     return texture;
 }
 
+// The device reads floats, which is what the sprites give.
 void setPointer(ClientArray& target, GLint size, GLenum type, GLsizei stride, const void* pointer) {
-    const int typeBytes = type == GL_FLOAT ? 4 : type == GL_UNSIGNED_BYTE ? 1 : 0;
-    if (typeBytes == 0) return fail(GL_INVALID_ENUM);
+    if (type != GL_FLOAT) return fail(GL_INVALID_ENUM);
     if (size < 1 || size > 4 || stride < 0) return fail(GL_INVALID_VALUE);
-    target.array.size = size;
-    target.array.type = type;
-    target.array.stride = stride != 0 ? stride : size * typeBytes;
-    target.array.pointer = pointer;
+    target.size = size;
+    target.stride = stride != 0 ? stride : size * 4;
+    target.pointer = pointer;
 }
 
 bool* clientArrayFlag(GLenum array) {
     switch (array) {
         case GL_VERTEX_ARRAY:
-            return &state.vertex.array.enabled;
+            return &state.vertex.enabled;
         case GL_TEXTURE_COORD_ARRAY:
-            return &state.texCoord.array.enabled;
+            return &state.texCoord.enabled;
         case GL_COLOR_ARRAY:
-            return &state.colourArray.array.enabled;
+            return &state.colourArray.enabled;
         default:
             return nullptr;
     }
 }
 
-// The capabilities we know: those WebGL holds too (set through it), and
-// those only we hold.
+// The capabilities we know: those WebGL holds too (set through it), those
+// only we hold, and point smoothing, which no quad reads (`ignored`).
 bool* capabilityFlag(GLenum cap, bool& forwarded) {
+    static bool ignored = false;
     forwarded = false;
     switch (cap) {
         case GL_BLEND:
@@ -131,7 +129,7 @@ bool* capabilityFlag(GLenum cap, bool& forwarded) {
         case GL_TEXTURE_2D:
             return &state.texture2d;
         case GL_POINT_SMOOTH:
-            return &state.pointSmooth;
+            return &ignored;
         default:
             return nullptr;
     }
@@ -153,6 +151,34 @@ void setCapability(GLenum cap, bool on) {
         emscripten_glDisable(cap);
 }
 
+// The draw of `count` vertices from `first` as the sprites submit it: the
+// three arrays on and interleaved (each attribute within one vertex's bytes),
+// texturing on, fog off. False for any other.
+bool quadsOf(GLint first, GLsizei count, DeviceQuads& quads) {
+    const ClientArray* arrays[] = {&state.vertex, &state.texCoord, &state.colourArray};
+    const auto* start = static_cast<const unsigned char*>(state.vertex.pointer);
+    for (const ClientArray* a : arrays) {
+        if (!a->enabled || a->stride != state.vertex.stride) return false;
+        const auto* pointer = static_cast<const unsigned char*>(a->pointer);
+        if (pointer < start) start = pointer;
+    }
+    DeviceAttribute* attributes[] = {&quads.position, &quads.texCoord, &quads.colour};
+    for (int i = 0; i < 3; ++i) {
+        const int offset =
+            static_cast<int>(static_cast<const unsigned char*>(arrays[i]->pointer) - start);
+        if (offset + arrays[i]->size * 4 > state.vertex.stride) return false;
+        *attributes[i] = DeviceAttribute{arrays[i]->size, offset};
+    }
+    if (!state.texture2d || state.boundTexture == 0 || state.fog) return false;
+    quads.vertices = start + static_cast<std::ptrdiff_t>(first) * state.vertex.stride;
+    quads.stride = state.vertex.stride;
+    quads.count = count;
+    quads.modelview = state.modelview.top();
+    quads.projection = state.projection.top();
+    quads.texture = deviceTexture(state.boundTexture);
+    return true;
+}
+
 // The WebGL state of ours, set on a fresh or restored context.
 void sendDeviceState() {
     if (state.blend) emscripten_glEnable(GL_BLEND);
@@ -160,10 +186,8 @@ void sendDeviceState() {
     emscripten_glBlendFunc(state.blendSource, state.blendDestination);
     const float* c = state.clearColour;
     emscripten_glClearColor(c[0], c[1], c[2], c[3]);
-    emscripten_glClearDepthf(state.clearDepth);
     const GLboolean* m = state.colourMask;
     emscripten_glColorMask(m[0], m[1], m[2], m[3]);
-    emscripten_glFrontFace(state.frontFace);
     const GLint* v = state.viewport;
     if (v[2] > 0 && v[3] > 0) emscripten_glViewport(v[0], v[1], v[2], v[3]);
     const GLint* s = state.scissorBox;
@@ -232,15 +256,13 @@ void glDisableClientState(GLenum array) {
 }
 
 void glShadeModel(GLenum mode) {
-    // Flat shading is not drawn: the scene shades smooth.
-    if (mode != GL_SMOOTH && mode != GL_FLAT) return fail(GL_INVALID_ENUM);
-    state.shadeModel = mode;
+    // A sprite's vertices share its colour: flat and smooth draw the same.
+    if (mode != GL_SMOOTH && mode != GL_FLAT) fail(GL_INVALID_ENUM);
 }
 
 void glFrontFace(GLenum mode) {
-    if (mode != GL_CW && mode != GL_CCW) return fail(GL_INVALID_ENUM);
-    state.frontFace = mode;
-    emscripten_glFrontFace(mode);
+    // Culling stays off: no draw reads the winding.
+    if (mode != GL_CW && mode != GL_CCW) fail(GL_INVALID_ENUM);
 }
 
 void glBlendFunc(GLenum sfactor, GLenum dfactor) {
@@ -255,10 +277,8 @@ void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
     emscripten_glClearColor(red, green, blue, alpha);
 }
 
-void glClearDepth(GLclampd depth) {
-    state.clearDepth = static_cast<float>(depth);
-    emscripten_glClearDepthf(state.clearDepth);
-}
+// The page's context has no depth buffer: nothing tests depth.
+void glClearDepth(GLclampd) {}
 
 void glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) {
     const GLboolean m[4] = {red, green, blue, alpha};
@@ -288,11 +308,11 @@ void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
     emscripten_glScissor(x, y, width, height);
 }
 
+// The sprites fog on the CPU and draw with GL's fog off: its law is taken
+// and kept nowhere.
 void glFogi(GLenum pname, GLint param) {
     if (pname != GL_FOG_MODE) return glFogf(pname, static_cast<GLfloat>(param));
-    // Only the linear law is drawn; the others are kept for reading back.
-    if (param != GL_LINEAR && param != GL_EXP && param != GL_EXP2) return fail(GL_INVALID_ENUM);
-    state.fogMode = static_cast<GLenum>(param);
+    if (param != GL_LINEAR && param != GL_EXP && param != GL_EXP2) fail(GL_INVALID_ENUM);
 }
 
 void glFogf(GLenum pname, GLfloat param) {
@@ -300,14 +320,10 @@ void glFogf(GLenum pname, GLfloat param) {
         case GL_FOG_MODE:
             return glFogi(pname, static_cast<GLint>(param));
         case GL_FOG_DENSITY:
-            if (param < 0.0f) return fail(GL_INVALID_VALUE);
-            state.fogDensity = param;
+            if (param < 0.0f) fail(GL_INVALID_VALUE);
             return;
         case GL_FOG_START:
-            state.fogStart = param;
-            return;
         case GL_FOG_END:
-            state.fogEnd = param;
             return;
         default:
             return fail(GL_INVALID_ENUM);
@@ -370,27 +386,24 @@ void glGetIntegerv(GLenum pname, GLint* params) {
 void glGetPointerv(GLenum pname, GLvoid** params) {
     switch (pname) {
         case GL_VERTEX_ARRAY_POINTER:
-            *params = const_cast<void*>(state.vertex.array.pointer);
+            *params = const_cast<void*>(state.vertex.pointer);
             return;
         case GL_TEXTURE_COORD_ARRAY_POINTER:
-            *params = const_cast<void*>(state.texCoord.array.pointer);
+            *params = const_cast<void*>(state.texCoord.pointer);
             return;
         case GL_COLOR_ARRAY_POINTER:
-            *params = const_cast<void*>(state.colourArray.array.pointer);
+            *params = const_cast<void*>(state.colourArray.pointer);
             return;
         default:
             return fail(GL_INVALID_ENUM);
     }
 }
 
-void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
-    const float c[4] = {red, green, blue, alpha};
-    for (int i = 0; i < 4; ++i) state.colour[i] = c[i];
-}
+// A draw takes its colours from the colour array: the current colour is
+// read by none.
+void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
 
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
-    glColor4f(red, green, blue, 1.0f);
-}
+void glColor3f(GLfloat, GLfloat, GLfloat) {}
 
 void glGenTextures(GLsizei n, GLuint* textures) {
     if (n < 0) return fail(GL_INVALID_VALUE);
@@ -460,8 +473,7 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
 void glTexEnvi(GLenum target, GLenum pname, GLint param) {
     // GL_MODULATE is the one drawn.
     if (target != GL_TEXTURE_ENV || pname != GL_TEXTURE_ENV_MODE || param != GL_MODULATE)
-        return fail(GL_INVALID_ENUM);
-    state.textureEnvMode = static_cast<GLenum>(param);
+        fail(GL_INVALID_ENUM);
 }
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
@@ -479,34 +491,12 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* point
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    switch (mode) {
-        case GL_TRIANGLES:
-        case GL_TRIANGLE_STRIP:
-        case GL_TRIANGLE_FAN:
-        case GL_QUADS:
-            break;
-        default:
-            // Points and lines are not drawn: the sprites are quads.
-            return fail(GL_INVALID_ENUM);
-    }
+    // Points, lines and triangles are not drawn: the sprites are quads.
+    if (mode != GL_QUADS) return fail(GL_INVALID_ENUM);
     if (first < 0 || count < 0) return fail(GL_INVALID_VALUE);
-    DeviceDraw draw;
-    draw.mode = mode;
-    draw.first = first;
-    draw.count = count;
-    draw.position = state.vertex.array;
-    draw.texCoord = state.texCoord.array;
-    draw.colour = state.colourArray.array;
-    for (int i = 0; i < 4; ++i) draw.currentColour[i] = state.colour[i];
-    draw.modelview = state.modelview.top();
-    draw.projection = state.projection.top();
-    if (state.texture2d && state.boundTexture != 0)
-        draw.texture = deviceTexture(state.boundTexture);
-    // Only linear fog is drawn.
-    draw.fogged = state.fog && state.fogMode == GL_LINEAR;
-    draw.fogStart = state.fogStart;
-    draw.fogEnd = state.fogEnd;
-    deviceDraw(draw);
+    DeviceQuads quads;
+    if (!quadsOf(first, count, quads)) return fail(GL_INVALID_OPERATION);
+    deviceDrawQuads(quads);
 }
 
 }  // extern "C"

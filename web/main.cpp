@@ -10,16 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/frame_timer.h"
 #include "core/host_services.h"
-#include "host/dom_key_map.h"
 #include "host/fps_counter.h"
 #include "host/frame_loop.h"
+#include "host/key_map.h"
 #include "host/saver_ending.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 #include "render/scene_replay.h"
-#include "web/frame_step.h"
+#include "render/scene_time.h"
 #include "web/gl_subset.h"
 #include "web/page.h"
 #include "web/page_options.h"
@@ -27,6 +26,11 @@
 namespace {
 
 constexpr const char* canvas = "#canvas";
+// The longest step the page hands the scene (sceneLimitStep): a frame later
+// than this was a stalled tab or a machine waking from sleep, which the page
+// is not always told of. Far above a frame on the slowest software GL (about
+// 45 ms at 1920x1080).
+constexpr float longestStepMs = 250.0f;
 constexpr const char* noWebgl =
     "Orbivane draws with WebGL, which this browser does not offer or has turned off.";
 
@@ -110,9 +114,8 @@ void schedule(double waitMs) {
 struct PageSteps {
     bool ready() const { return running(); }
     void update(float elapsedMs) {
-        const float step = pageStepMs(elapsedMs);
-        updateScene(step);
-        page.sceneMs += step;
+        updateScene(elapsedMs);
+        page.sceneMs += elapsedMs;
     }
     void draw(bool updated) {
         if (fitCanvas() || updated) ::draw();
@@ -129,13 +132,17 @@ void frame(void*) {
         return;
     }
     PageSteps steps;
-    schedule(runFramePass(steps, theTimer, frameInterval, page.firstFrame).waitMs);
+    schedule(runFramePass(steps, frameInterval, page.firstFrame).waitMs);
 }
 
 // Hidden, or without a context: no frame and no time.
 void pauseOrGo() {
-    theTimer.setPaused(!running());
-    if (running()) schedule(0.0);
+    if (!running()) {
+        sceneUnseen();
+        return;
+    }
+    sceneSeenAgain();
+    schedule(0.0);
 }
 
 // The pointer is measured afresh from here: where it rests now counts as still.
@@ -353,6 +360,7 @@ int main() {
     else
         initScene(page.width, page.height);
     if (page.options.still) advanceSceneBy(page.options.timeMs);
+    sceneLimitStep(longestStepMs);
     showStartPrompt(!page.options.window && !page.options.still);
 
     EmscriptenVisibilityChangeEvent visibility;

@@ -1,40 +1,30 @@
 #pragma once
 
-#include <cstddef>
+// The browser's side of our GL: one shader program that draws what the
+// sprites submit (cloud/sprite_batch.cpp), as GL 1.1's fixed pipeline would:
+// quads of interleaved vertices, each a position, a texture coordinate and a
+// colour, through the two matrices, the colour times the texture (GL_MODULATE).
+// Knows WebGL only; web/gl_subset.cpp keeps GL 1.1's state and calls it.
 
-// The browser's side of our GL: one shader program that does what GL 1.1's
-// fixed pipeline does for the scene (two matrices, a colour, a texture under
-// GL_MODULATE, linear fog to black), its buffers, and the draw. Knows WebGL
-// only; web/gl_subset.cpp keeps GL 1.1's state and calls it.
-
-// One vertex array as glVertexPointer and its kind give it.
-struct DeviceArray {
-    bool enabled = false;
-    int size = 4;
-    // GL_FLOAT or GL_UNSIGNED_BYTE (read as 0..1).
-    unsigned type = 0;
-    // Bytes from one vertex to the next (never 0: the caller works out tight packing).
-    int stride = 0;
-    const void* pointer = nullptr;
+// One attribute of the vertices: `size` floats from `offset` bytes into each.
+struct DeviceAttribute {
+    int size = 0;
+    int offset = 0;
 };
 
-struct DeviceDraw {
-    // GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN or GL_QUADS.
-    unsigned mode = 0;
-    int first = 0;
+struct DeviceQuads {
+    // The first vertex, and bytes from one vertex to the next.
+    const void* vertices = nullptr;
+    int stride = 0;
+    // Vertices, four a quad.
     int count = 0;
-    DeviceArray position;
-    DeviceArray texCoord;
-    DeviceArray colour;
-    // The colour of a vertex when the colour array is off.
-    float currentColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    DeviceAttribute position;
+    DeviceAttribute texCoord;
+    DeviceAttribute colour;
     const float* modelview = nullptr;
     const float* projection = nullptr;
-    // The device texture to modulate by; 0 when texturing is off.
+    // The device texture to modulate by.
     unsigned texture = 0;
-    bool fogged = false;
-    float fogStart = 0.0f;
-    float fogEnd = 1.0f;
 };
 
 // Compiles the program and makes the buffers in the current context; false
@@ -42,4 +32,4 @@ struct DeviceDraw {
 bool deviceOpen();
 // The context was lost: every WebGL name is gone, and none may be used again.
 void deviceForget();
-void deviceDraw(const DeviceDraw& draw);
+void deviceDrawQuads(const DeviceQuads& quads);

@@ -1,12 +1,13 @@
 #include "x11/host.h"
 
 #include <GL/glx.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/argument_text.h"
+#include "host/ending_signals.h"
 #include "host/frame_pacing.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
@@ -19,16 +20,6 @@
 #include "x11/xscreensaver_file.h"
 
 namespace {
-
-// The daemon stops a hack with SIGTERM only: it must act at once, whatever
-// the parent left blocked or ignored.
-void defaultTermination() {
-    signal(SIGTERM, SIG_DFL);
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &term, nullptr);
-}
 
 // What a run holds on the display. All of it goes when the run ends, a
 // refused one too: the display is closed and the visual freed.
@@ -89,26 +80,27 @@ int runOnDisplay(Held& held, const HostOptions& options) {
 }  // namespace
 
 int runX11Host(const HostOptions& options) {
-    defaultTermination();
+    endOnSignals();
     startStartupBound("orbivane: no picture within 8 s of the start: giving up\n");
     watchErrors();
     Held held;
-    held.display = xcalls().openDisplay(nullptr);
-    if (held.display == nullptr) return refuse("cannot open the X display");
+    const char* name = options.display.empty() ? nullptr : options.display.c_str();
+    held.display = xcalls().openDisplay(name);
+    if (held.display == nullptr) {
+        // Not through refuse: the name is no format.
+        std::fprintf(stderr, "orbivane: cannot open the X display %s\n",
+                     shownArgument(XDisplayName(name)).c_str());
+        return 1;
+    }
     watchConnection(held.display);
     return runOnDisplay(held, options);
 }
 
 int runFromCommandLine(int argc, char** argv) {
     const ParsedOptions parsed = parseHostOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
-    if (!parsed.ok) {
-        std::fprintf(stderr, "orbivane: %s\n%s\n", parsed.error.c_str(), hostUsage);
-        return 2;  // a bad command line, as for every program here
-    }
-    if (parsed.options.help) {
-        std::printf("%s\n", hostUsage);
-        return 0;
-    }
+    const int answered =
+        answerCommandLine("orbivane", parsed.ok, parsed.error, parsed.options, hostUsage, hostHelp);
+    if (answered >= 0) return answered;
     if (parsed.options.addToXscreensaver) {
         const std::string userFile = userListPath();
         if (userFile.empty()) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "core/frame_timer.h"
 #include "core/host_services.h"
 #include "host/frame_loop.h"
 #include "host/key_map.h"
@@ -21,11 +20,10 @@ namespace {
 // The loop's steps on the X connection (see host/frame_loop.h).
 class XConnection {
   public:
-    XConnection(Display* to, Surface& drawnOn, bool fps, FrameTimer& frameTimer)
+    XConnection(Display* to, Surface& drawnOn, bool fps)
         : display(to),
           surface(drawnOn),
           showFps(fps),
-          timer(frameTimer),
           sight(xcalls(), to, drawnOn.drawn, drawnOn.mapState, drawnOn.root),
           connection{ConnectionNumber(to), POLLIN, 0} {}
 
@@ -58,12 +56,12 @@ class XConnection {
             }
         }
         sight.checkPower(hostMilliseconds());
-        sight.holdTimer(timer);
+        sight.tellScene();
         return !stop && !windowGone();
     }
 
     // Unseen (after the first frame, which shows that GL draws) the loop
-    // neither updates nor draws, and the timer is held (x11/sight.h).
+    // neither updates nor draws, and the scene's time is held (x11/sight.h).
     bool ready() const { return !shownOnce || sight.seen(); }
     void update(float elapsedMs) { updateScene(elapsedMs); }
 
@@ -95,7 +93,6 @@ class XConnection {
     Display* display;
     Surface& surface;
     bool showFps;
-    FrameTimer& timer;
     Sight sight;
     bool shownOnce = false;
     pollfd connection;
@@ -104,6 +101,6 @@ class XConnection {
 }  // namespace
 
 void runX11Loop(Display* display, Surface& surface, bool showFps, float intervalMs) {
-    XConnection connection(display, surface, showFps, theTimer);
-    runFrameLoop(connection, theTimer, intervalMs);
+    XConnection connection(display, surface, showFps);
+    runFrameLoop(connection, intervalMs);
 }

@@ -4,9 +4,28 @@
 #include "core/number_text.h"
 
 const char* const hostUsage =
-    "usage: orbivane [-window | -root | -window-id ID] [-delay MICROSECONDS] [-fps] "
-    "[-visual VISUAL] [-install] [-mono]\n"
-    "       orbivane -add-to-xscreensaver";
+    "usage: orbivane [-window | -root | -window-id ID] [-display NAME] [-delay MICROSECONDS]\n"
+    "                [-fps] [-visual VISUAL] [-install] [-mono]\n"
+    "       orbivane -add-to-xscreensaver\n"
+    "       orbivane -help | -h | -version";
+
+const char* const hostHelp =
+    "  -window               draw in a window of its own, with the view keys (the default)\n"
+    "  -root                 draw in the window $XSCREENSAVER_WINDOW names, else on the\n"
+    "                        screen's root window\n"
+    "  -window-id ID         draw in window ID (decimal, or hexadecimal after 0x)\n"
+    "  -display NAME         the X display to draw on (default: $DISPLAY)\n"
+    "  -delay MICROSECONDS   time from one frame to the next, 0..2147483647 (default 22200)\n"
+    "  -fps                  show the frame rate in the corner\n"
+    "  -visual VISUAL        the visual of its own window, by id; a name is accepted and\n"
+    "                        left alone\n"
+    "  -install, -mono       accepted for the daemon's sake; they change nothing\n"
+    "  -add-to-xscreensaver  put orbivane on the daemon's list in ~/.xscreensaver, and draw\n"
+    "                        nothing (no drawing option goes with it)\n"
+    "  -help, -h             this text\n"
+    "  -version              the program's name and version\n"
+    "Every option takes one dash or two. Of -window and -root the last counts; -window-id\n"
+    "wins over both. SIGTERM, SIGINT and SIGHUP end it (SIGHUP not under nohup).\n";
 
 namespace {
 
@@ -35,7 +54,9 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
     bool haveId = false;
     unsigned long id = 0;
     HostOptions& options = out.options;
-    std::vector<Option> table = commonOptions(options);
+    // What -add-to-xscreensaver leaves out: everything that draws.
+    const char* const drawing = "drawing";
+    std::vector<Option> table = commonOptions(options, drawing);
     const auto windowId = [&](const std::string& value) {
         if (!parseWindowId(value.c_str(), id)) return false;
         haveId = true;
@@ -47,17 +68,27 @@ ParsedOptions parseHostOptions(int argc, const char* const* argv, const char* sc
         if (parseWindowId(value.c_str(), given)) options.visualId = given;
         return true;
     };
-    const std::vector<Option> own = {
-        flagOption("window", [&root] { root = false; }),
-        flagOption("root", [&root] { root = true; }),
-        valueOption("window-id", windowId, "{option} needs a window id", "bad window id {value}"),
-        valueOption("visual", visual, "{option} needs a visual", ""),
-        flagOption("add-to-xscreensaver", options.addToXscreensaver),
-        // Accepted for the daemon's sake; nothing here applies them.
-        flagOption("install", [] {}),
-        flagOption("mono", [] {}),
+    const auto display = [&options](const std::string& value) {
+        options.display = value;
+        return !value.empty();
     };
+    const std::vector<Option> own = inMode(
+        {
+            flagOption("window", [&root] { root = false; }),
+            flagOption("root", [&root] { root = true; }),
+            valueOption("window-id", windowId, "{option} needs a window id",
+                        "bad window id {value}"),
+            valueOption("display", display, "{option} needs a display name", "bad display {value}"),
+            valueOption("visual", visual, "{option} needs a visual", ""),
+            // Accepted for the daemon's sake; nothing here applies them.
+            flagOption("install", [] {}),
+            flagOption("mono", [] {}),
+        },
+        drawing);
     table.insert(table.end(), own.begin(), own.end());
+    Option add = flagOption("add-to-xscreensaver", options.addToXscreensaver);
+    add.mode = "the list";
+    table.push_back(add);
     OptionRules rules = hostRules;
     rules.notAnOption = "unexpected argument {value}";
     if (!readOptions(table, rules, argc, argv, out.error)) return out;

@@ -6,9 +6,10 @@
 
 // The command line of the X11 host, in the XScreenSaver daemon's conventions:
 // options with one dash or two, -window (the default), -root, -window-id ID,
-// -visual VISUAL, and -install, -mono accepted, beside the common ones of
-// host/common_options.h (-delay MICROSECONDS, -fps, -help); and
-// -add-to-xscreensaver, which puts orbivane on the daemon's list and draws nothing.
+// -display NAME, -visual VISUAL, and -install, -mono accepted, beside the
+// common ones of host/common_options.h (-delay MICROSECONDS, -fps, -help,
+// -version); and -add-to-xscreensaver, which puts orbivane on the daemon's
+// list and draws nothing, so that no drawing option goes with it.
 
 enum class WindowChoice {
     own,      // a window of our own, with its keys
@@ -23,6 +24,8 @@ struct HostOptions : CommonOptions {
     // -visual with a visual id: the visual of our own window (0: one of our
     // choosing). Names (default, best, TrueColor...) are accepted and left alone.
     unsigned long visualId = 0;
+    // -display: the X display to draw on; empty: $DISPLAY's.
+    std::string display;
     bool addToXscreensaver = false;
 };
 
@@ -33,7 +36,10 @@ struct ParsedOptions {
     std::string error;
 };
 
+// The usage lines, printed with a refusal; the options and the signals,
+// printed after them for -help.
 extern const char* const hostUsage;
+extern const char* const hostHelp;
 
 // `screensaverWindow` is $XSCREENSAVER_WINDOW (null when unset): -root draws
 // there when it is set. -window-id wins over -root and -window wherever it

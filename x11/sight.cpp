@@ -2,6 +2,8 @@
 
 #include <X11/extensions/dpms.h>
 
+#include "render/scene_time.h"
+
 Sight::Sight(XCalls& xcalls, Display* to, const DrawnWindow& window, int mapState, bool root)
     : calls(xcalls),
       display(to),
@@ -59,10 +61,11 @@ void Sight::checkPower(std::uint32_t nowMs) {
     powerOn = !enabled || level == DPMSModeOn;
 }
 
-void Sight::holdTimer(FrameTimer& timer) {
-    if (timerHeld == !seen()) return;
-    timerHeld = !seen();
-    timer.setPaused(timerHeld);
+void Sight::tellScene() const {
+    if (seen())
+        sceneSeenAgain();
+    else
+        sceneUnseen();
 }
 
 int Sight::waitMs(int frameWaitMs, std::uint32_t nowMs) const {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/frame_timer.h"
 #include "x11/events.h"
 #include "x11/root_cover.h"
 #include "x11/xcalls.h"
@@ -36,11 +35,10 @@ class Sight {
     // reading (at once the first time, and after the window comes back).
     void checkPower(std::uint32_t nowMs);
     bool seen() const { return mapped && !hidden() && powerOn; }
-    // Holds the frame timer while the window is unseen, so it brings no
-    // frame, and lets it go when the window is seen again, counting from
-    // then: the animation goes on where it stopped, never with a jump. The
-    // timer runs at the start.
-    void holdTimer(FrameTimer& timer);
+    // Tells the scene whether anyone sees the window (render/scene_time.h):
+    // its time is held while not, so no frame falls due, and counts again
+    // from when the window is seen again.
+    void tellScene() const;
     // How long an unseen window's loop sleeps on the connection, in ms: until
     // an event (-1) while the window hides it, until the next reading while
     // only the power is off. A seen window sleeps `frameWaitMs`, and as long
@@ -60,5 +58,4 @@ class Sight {
     bool powerOn = true;
     bool powerRead = false;
     std::uint32_t lastPowerRead = 0;
-    bool timerHeld = false;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/replacing_file.h"
 #include "x11/xscreensaver_list.h"
 
 const char* const systemListPath = "/etc/X11/app-defaults/XScreenSaver";
@@ -78,44 +79,34 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
+// A new ~/.xscreensaver is its home's owner's, as the daemon's settings
+// program would have made it: root adding for another user gives it away;
+// anyone else in a home not theirs is refused.
+bool newFileOwnership(const std::string& userFile, ReplacingFile::Ownership& ownership,
+                      std::string& why) {
+    const std::string home = folderOf(userFile);
+    struct stat info {};
+    if (stat(home.c_str(), &info) != 0) {
+        why = "cannot write in " + home + ": " + std::strerror(errno);
+        return false;
     }
+    if (info.st_uid == geteuid()) return true;
+    const passwd* entry = getpwuid(info.st_uid);
+    const std::string name =
+        entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(info.st_uid);
+    if (geteuid() != 0) {
+        why = home + " is " + name + "'s, not yours: a " + userFile + " made here would not be " +
+              name + "'s; nothing changed.\nRun this as " + name + ".";
+        return false;
+    }
+    ownership.owner = info.st_uid;
+    ownership.group = entry != nullptr ? entry->pw_gid : info.st_gid;
     return true;
 }
 
-// Replaces `path` with `text` whole, or leaves it as it was: a new file made
-// exclusively in the same folder (never an existing file or a link), given
-// `mode` and the owner, synced, renamed over `path`, and the folder synced.
-bool replaceWhole(const std::string& path, const std::string& text, mode_t mode, uid_t owner,
-                  gid_t group, std::string& why) {
-    std::string name = folderOf(path) + "/.xscreensaver-orbivane-XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        why = "cannot write in " + folderOf(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = fchmod(fd, mode) == 0;
-    if (ok && (owner != geteuid() || group != getegid())) ok = fchown(fd, owner, group) == 0;
-    ok = ok && writeAll(fd, text) && fsync(fd) == 0;
-    const int reason = errno;
-    if (close(fd) != 0 && ok) ok = false;
-    if (ok && std::rename(name.c_str(), path.c_str()) == 0) {
-        const int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            fsync(folder);
-            close(folder);
-        }
-        return true;
-    }
-    why = "cannot write " + path + ": " + std::strerror(ok ? errno : reason);
-    unlink(name.c_str());
-    return false;
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 ListCommandResult refusal(std::string why) {
@@ -176,28 +167,29 @@ ListCommandResult addToXscreensaver(const std::string& userFile, const std::stri
             break;
     }
 
+    // The backup is the file from before orbivane was first added: a later
+    // add (after the line was taken out, say) keeps it.
     const std::string backup = userFile + ".before-orbivane";
-    mode_t mode;
-    uid_t owner = geteuid();
-    gid_t group = getegid();
+    ReplacingFile::Ownership ownership;
+    bool keptBackup = false;
     if (user == Read::ok) {
-        mode = userInfo.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
-        owner = userInfo.st_uid;
-        group = userInfo.st_gid;
-        if (!replaceWhole(backup, userText, mode, owner, group, why))
+        ownership.mode = userInfo.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        ownership.owner = userInfo.st_uid;
+        ownership.group = userInfo.st_gid;
+        keptBackup = exists(backup);
+        if (!keptBackup && !replaceFile(backup, userText, why, ownership))
             return refusal(why + "; nothing changed.");
-    } else {
-        const mode_t creationMask = umask(0);
-        umask(creationMask);
-        mode = 0666 & ~creationMask;
+    } else if (!newFileOwnership(userFile, ownership, why)) {
+        return refusal(why);
     }
-    if (!replaceWhole(userFile, edit.text, mode, owner, group, why))
+    if (!replaceFile(userFile, edit.text, why, ownership))
         return refusal(why + "; nothing changed.");
 
     std::string said = "orbivane: added orbivane to the list in " + userFile;
-    if (user == Read::ok) {
-        said += " (the old file is " + backup + ")";
-    }
+    if (user == Read::ok)
+        said += keptBackup
+                    ? " (" + backup + ", the file from before orbivane was first added, is kept)"
+                    : " (the old file is " + backup + ")";
     if (edit.fromSystemList) said += ", with the savers of " + systemFile;
     if (edit.mendedEndings)
         said +=

@@ -5,12 +5,13 @@
 // orbivane -add-to-xscreensaver: puts orbivane on the daemon's list in the
 // user's ~/.xscreensaver (x11/xscreensaver_list decides the text).
 //
-// The file is replaced whole: the new text goes to a file created
-// exclusively beside it, is synced and renamed over it, keeping its mode and
+// The file is replaced whole by host/replacing_file, keeping its mode and
 // owner; the old one is kept first, the same way, as `userFile` +
-// ".before-orbivane". A symbolic link, anything but a plain file, a file
-// without write permission, or one that does not read as the daemon's are
-// refused and left as they are.
+// ".before-orbivane", unless that is there already: it is then the file from
+// before orbivane was first added, and stays. A new file is the home
+// folder's owner's (root gives it away; anyone else is refused). A symbolic
+// link, anything but a plain file, a file without write permission, or one
+// that does not read as the daemon's are refused and left as they are.
 
 struct ListCommandResult {
     int exitCode = 0;     // 0: on the list now (or already); 1: nothing changed, see `message`

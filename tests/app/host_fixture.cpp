@@ -7,10 +7,10 @@
 #include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/window_proc.h"
-#include "core/frame_timer.h"
 #include "recording_gl.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 
 HINSTANCE testInstance() {
     return reinterpret_cast<HINSTANCE>(std::uintptr_t(0x400000));

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/host_state.h"
-#include "core/frame_timer.h"
 #include "host_fixture.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 #include "tests/host/pacing_cases.h"
 
 namespace {

@@ -8,11 +8,12 @@
 
 #include "app/host_state.h"
 #include "app/main_loop.h"
-#include "core/frame_timer.h"
 #include "host_fixture.h"
 #include "recording_gl.h"
 #include "render/scene.h"
+#include "render/scene_input.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 
 namespace {
 
@@ -183,31 +184,28 @@ TEST_F(WindowProc, QuietMessagesAndTheRest) {
     EXPECT_FALSE(win32script::quitPosted());
 }
 
-// Which held-key flag each view key drives.
-struct ViewKey {
+// The Windows messages of a view key: a key's own table row is the key
+// table's (tests/host/key_map_test.cpp); here the main keys, the keypad and
+// Enter stand for them all.
+struct HeldByKey {
     WPARAM key;
     unsigned char HeldKeys::*flag;
 };
-const ViewKey viewKeys[] = {
-    {VK_UP, &HeldKeys::up},          {VK_NUMPAD8, &HeldKeys::up},    {VK_DOWN, &HeldKeys::down},
-    {VK_NUMPAD2, &HeldKeys::down},   {VK_LEFT, &HeldKeys::left},     {VK_NUMPAD4, &HeldKeys::left},
-    {VK_RIGHT, &HeldKeys::right},    {VK_NUMPAD6, &HeldKeys::right}, {VK_PRIOR, &HeldKeys::pageUp},
-    {VK_NUMPAD9, &HeldKeys::pageUp}, {VK_HOME, &HeldKeys::home},     {VK_NUMPAD7, &HeldKeys::home},
-    {VK_ADD, &HeldKeys::plus},       {VK_RETURN, &HeldKeys::enter},
+const HeldByKey someViewKeys[] = {
+    {VK_UP, &HeldKeys::up},
+    {VK_NUMPAD6, &HeldKeys::right},
+    {VK_RETURN, &HeldKeys::enter},
 };
-unsigned char HeldKeys::*const allFlags[] = {&HeldKeys::up,   &HeldKeys::down, &HeldKeys::pageUp,
-                                             &HeldKeys::home, &HeldKeys::left, &HeldKeys::right,
-                                             &HeldKeys::plus, &HeldKeys::enter};
 
 TEST_F(WindowProc, ViewKeysHoldTheirFlagUntilRelease) {
     HWND window = createRenderingWindow();
-    for (const ViewKey& k : viewKeys) {
+    for (const HeldByKey& k : someViewKeys) {
         SCOPED_TRACE(testing::Message() << "key " << k.key);
         heldKeys = HeldKeys{};
         for (UINT press : {WM_KEYDOWN, WM_SYSKEYDOWN}) {
             heldKeys.*k.flag = 0;
             EXPECT_EQ(windowProc(window, press, k.key, 0), 0);
-            for (auto flag : allFlags) EXPECT_EQ(heldKeys.*flag, flag == k.flag ? 1 : 0);
+            for (auto flag : heldFlags) EXPECT_EQ(heldKeys.*flag, flag == k.flag ? 1 : 0);
         }
         // Repeats keep it set; the Alt release leaves it; the plain release clears it.
         EXPECT_EQ(windowProc(window, WM_KEYDOWN, k.key, 0), 0);
@@ -235,11 +233,11 @@ TEST_F(WindowProc, FocusLeavingLetsGoOfTheViewKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "message " << c.message << " wParam " << c.wParam);
-        for (const ViewKey& k : viewKeys) windowProc(window, WM_KEYDOWN, k.key, 0);
+        for (const ViewKeyMove& k : viewKeys) sceneViewKey(k.key, true);
         viewDistance = 30.0f;
         win32script::clearCalls();
         EXPECT_EQ(windowProc(window, c.message, c.wParam, 0), 0);
-        for (auto flag : allFlags) EXPECT_EQ(heldKeys.*flag, c.released ? 0 : 1);
+        for (auto flag : heldFlags) EXPECT_EQ(heldKeys.*flag, c.released ? 0 : 1);
         EXPECT_EQ(viewDistance, 30.0f);
         // The focus's own handling stays the system's.
         EXPECT_EQ(callsTo("DefWindowProcA").size(), c.message == WM_KILLFOCUS ? 1u : 0u);
@@ -250,20 +248,16 @@ TEST_F(WindowProc, FocusLeavingLetsGoOfTheViewKeys) {
 
 TEST_F(WindowProc, InsertAndDeleteActAtOnce) {
     HWND window = createRenderingWindow();
-    for (WPARAM key : {WPARAM(VK_INSERT), WPARAM(VK_NUMPAD0)}) {
-        regenElapsed = 5.0f;
-        EXPECT_EQ(windowProc(window, WM_KEYDOWN, key, 0), 0);
-        EXPECT_EQ(regenElapsed, regenPeriod) << key;
-    }
-    for (WPARAM key : {WPARAM(VK_DELETE), WPARAM(VK_DECIMAL)}) {
-        viewAngles = Vector3(1.0f, 2.0f, 3.0f);
-        viewDistance = 7.0f;
-        heldKeys.up = 1;
-        EXPECT_EQ(windowProc(window, WM_KEYDOWN, key, 0), 0);
-        EXPECT_EQ(viewAngles, Vector3(50.0f, 0.0f, 0.0f)) << key;
-        EXPECT_EQ(viewDistance, 100.0f) << key;
-        EXPECT_EQ(heldKeys.up, 1) << "held keys go on acting";
-    }
+    regenElapsed = 5.0f;
+    EXPECT_EQ(windowProc(window, WM_KEYDOWN, VK_INSERT, 0), 0);
+    EXPECT_EQ(regenElapsed, regenPeriod);
+    viewAngles = Vector3(1.0f, 2.0f, 3.0f);
+    viewDistance = 7.0f;
+    heldKeys.up = 1;
+    EXPECT_EQ(windowProc(window, WM_KEYDOWN, VK_DELETE, 0), 0);
+    EXPECT_EQ(viewAngles, Vector3(50.0f, 0.0f, 0.0f));
+    EXPECT_EQ(viewDistance, 100.0f);
+    EXPECT_EQ(heldKeys.up, 1) << "held keys go on acting";
     // Num Lock does nothing, and releases of action keys do nothing either.
     const HeldKeys before = heldKeys;
     EXPECT_EQ(windowProc(window, WM_KEYDOWN, VK_NUMLOCK, 0), 0);
@@ -301,7 +295,7 @@ TEST_F(WindowProc, PreviewSwallowsAllInput) {
     interactive = false;
     win32script::clearCalls();
     std::vector<Press> presses(std::begin(endingPresses), std::end(endingPresses));
-    for (const ViewKey& k : viewKeys) presses.push_back(Press{WM_KEYDOWN, k.key});
+    for (const HeldByKey& k : someViewKeys) presses.push_back(Press{WM_KEYDOWN, k.key});
     presses.push_back(Press{WM_KEYDOWN, VK_INSERT});
     presses.push_back(Press{WM_KEYDOWN, VK_DELETE});
     viewDistance = 30.0f;
@@ -312,7 +306,7 @@ TEST_F(WindowProc, PreviewSwallowsAllInput) {
         EXPECT_EQ(heldKeys.up, 1);
         heldKeys.up = 0;
     }
-    for (auto flag : allFlags) EXPECT_EQ(heldKeys.*flag, 0);
+    for (auto flag : heldFlags) EXPECT_EQ(heldKeys.*flag, 0);
     EXPECT_EQ(regenElapsed, 0.0f);
     EXPECT_EQ(viewDistance, 30.0f);
     EXPECT_FALSE(win32script::quitPosted());

@@ -8,6 +8,8 @@
 
 ov_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ov_e2e_dir="$ov_root/tests/e2e"
+# What a run needs and this machine lacks ends it as skipped (needs_programs, needs_file).
+source "$ov_root/tests/needs/needs.sh"
 
 : "${ORBIVANE_WIN32_BUILD:=$ov_root/build/win32}"
 : "${ORBIVANE_SCR:=$ORBIVANE_WIN32_BUILD/app/Orbivane.scr}"
@@ -27,13 +29,6 @@ ov_own_prefix=
 ov_copied_prefix=
 
 ov_log() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
-
-# ov_skip WHY: the run cannot be made here (a Windows build missing); ctest
-# counts exit code 77 as skipped, not failed.
-ov_skip() {
-    ov_log "SKIP: $*"
-    exit 77
-}
 
 ov_fail() {
     ov_log "FAIL: $*"
@@ -75,6 +70,7 @@ ov_wait_for() {
 # version changes.
 ov_prefix_template() {
     local dir=$1 version
+    needs_programs wine:wine
     version=$(wine --version 2>/dev/null)
     [ "$(cat "$dir/.orbivane-ready" 2>/dev/null)" = "$version" ] && return 0
     mkdir -p "$(dirname "$dir")"
@@ -123,8 +119,14 @@ ov_use_prefix() {
 }
 
 # ov_xvfb_start [WIDTHxHEIGHT]: an X server on a free display; sets DISPLAY.
+# ov_x_needs: the X server, and what the functions here drive and read it with.
+ov_x_needs() {
+    needs_programs Xvfb:xvfb xdotool:xdotool import:imagemagick xwininfo:x11-utils python3:python3
+}
+
 ov_xvfb_start() {
     local size=${1:-1280x720} fdfile="$ov_dir/xvfb.display"
+    ov_x_needs
     : >"$fdfile"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br -noreset \
         3>"$fdfile" >"$ov_dir/xvfb.log" 2>&1 &
@@ -192,8 +194,9 @@ ov_begin() {
     rm -rf "$ov_dir"
     mkdir -p "$ov_dir"
     trap ov_cleanup EXIT
-    [ -f "$ORBIVANE_SCR" ] || ov_skip "no saver at $ORBIVANE_SCR (build the $(basename "$(dirname "$(dirname "$ORBIVANE_SCR")")") preset first)"
-    [ -d "$ORBIVANE_WINTOOLS" ] || ov_skip "no helper programs at $ORBIVANE_WINTOOLS (build the win32 preset first)"
+    needs_file "$ORBIVANE_SCR" "build the $(basename "$(dirname "$(dirname "$ORBIVANE_SCR")")") preset first"
+    needs_file "$ORBIVANE_WINTOOLS" "the helper programs: build the win32 preset first"
+    needs_programs wine:wine
     ov_use_prefix "$ov_dir/prefix"
     ov_xvfb_start "${2:-1280x720}"
 }
@@ -204,6 +207,7 @@ ov_begin() {
 # saver starts: a running wineserver keeps the layout it read.
 ov_monitors() {
     local geometry n=0 w h x y rest
+    needs_programs xrandr:x11-xserver-utils
     for geometry in "$@"; do
         w=${geometry%%x*} rest=${geometry#*x}
         h=${rest%%+*} rest=${rest#*+}

@@ -35,10 +35,10 @@
 #include "app/host_state.h"
 #include "app/startup.h"
 #include "app/startup_watch.h"
-#include "core/frame_timer.h"
 #include "recording_gl.h"
 #include "render/scene.h"
 #include "render/scene_state.h"
+#include "render/scene_time.h"
 #include "render/screen_layout.h"
 #include "win32_script.h"
 // After windows.h, whose types it needs.

@@ -13,8 +13,9 @@ inline std::string twoDashes(const std::string& arg) {
 
 // `read(argc, argv, options, help, error)` is the tool's reader,
 // `reference(args, options, help)` the usage's. Checks that both accept or
-// both refuse, a refusal with a one-line message, and the same --help. True
-// when both read options (not --help), left in `got` and `want` to compare.
+// both refuse, a refusal with a one-line message, and the same --help and
+// --version. True when both read options (neither of those), left in `got`
+// and `want` to compare.
 template <class Options, class Read, class Reference>
 bool readAlike(const char* tool, const std::vector<std::string>& args, Read read,
                Reference reference, Options& got, Options& want) {
@@ -31,5 +32,6 @@ bool readAlike(const char* tool, const std::vector<std::string>& args, Read read
         return false;
     }
     FUZZ_CHECK(help == wantHelp, "help %d", help);
-    return !help;
+    FUZZ_CHECK(got.version == want.version, "version %d", got.version);
+    return !help && !got.version;
 }

@@ -27,6 +27,10 @@ bool referenceParse(const std::vector<std::string>& args, CloudOptions& o, bool&
             help = true;
             return true;
         }
+        if (flag == "--version") {
+            o.version = true;
+            return true;
+        }
         if (i + 1 >= args.size()) return false;
         const std::string& value = args[++i];
         unsigned long long whole = 0;

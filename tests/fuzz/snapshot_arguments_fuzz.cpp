@@ -29,6 +29,10 @@ bool referenceParse(const std::vector<std::string>& args, SnapshotOptions& o, bo
             help = true;
             return true;
         }
+        if (flag == "--version") {
+            o.version = true;
+            return true;
+        }
         std::string value;
         const bool joined = flag.rfind("--", 0) == 0 && flag.find('=') != std::string::npos;
         if (joined) {

@@ -87,4 +87,44 @@ TEST(OptionReader, ReadsEveryCommandLineAlike) {
     }
 }
 
+// Options of two modes are refused together, in either order and as
+// given; an option of no mode fits both; a stop ends the reading first.
+TEST(OptionReader, OptionsOfTwoModesAreRefusedTogether) {
+    OptionRules rules = {"unknown {value}"};
+    rules.joinedValue = true;
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;  // "" when read
+    };
+    const Case cases[] = {
+        {{"-list", "-fps"}, "-list and -fps cannot be given together"},
+        {{"--delay=5", "-fps", "--list"}, "--delay and --list cannot be given together"},
+        {{"--fps", "-delay", "5", "-fps"}, ""},
+        {{"-list", "-list", "-quiet"}, ""},
+        {{"-quiet", "-list", "-quiet"}, ""},
+        {{"-list", "--help", "-fps"}, ""},
+        {{"-list", "-fps", "--help"}, "-list and -fps cannot be given together"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"program"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string name;
+        for (const char* a : c.args) name += std::string(a) + " ";
+        bool fps = false, list = false, quiet = false, help = false;
+        long delay = 0;
+        std::vector<Option> table = inMode(
+            {flagOption("fps", fps), valueOption("delay", wholeNumber(delay, 9), "", "")}, "draw");
+        Option listing = flagOption("list", list);
+        listing.mode = "list";
+        table.push_back(listing);
+        table.push_back(flagOption("quiet", quiet));
+        table.push_back(stopOption("help", help));
+        std::string error;
+        const bool ok =
+            readOptions(table, rules, static_cast<int>(argv.size()), argv.data(), error);
+        EXPECT_EQ(ok, *c.error == '\0') << name;
+        EXPECT_EQ(error, c.error) << name;
+    }
+}
+
 }  // namespace

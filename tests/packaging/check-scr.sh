@@ -26,10 +26,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-if [[ ! -f $scr ]]; then
-  echo "FAIL: $scr does not exist; build it first: cmake --preset $arch && cmake --build --preset $arch"
-  exit 1
-fi
+source "$(dirname "$0")/../needs/needs.sh"
+needs_file "$scr" "build it first: cmake --preset $arch && cmake --build --preset $arch"
+needs_programs "$prefix-objdump:binutils-mingw-w64" "$prefix-windres:binutils-mingw-w64" wrestool:icoutils file:file
 
 size=$(stat -c %s "$scr")
 echo "size: $size bytes ($scr)"

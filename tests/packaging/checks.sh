@@ -1,5 +1,7 @@
 # What the package checks share; sourced. fail counts and goes on, stop ends
-# the check at once, verdict ends it with the count.
+# the check at once, verdict ends it with the count; a need this machine lacks
+# skips the check (tests/needs/needs.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../needs/needs.sh"
 failures=0
 pass() { echo "ok: $*"; }
 fail() {
@@ -15,7 +17,7 @@ fresh_folder() { rm -rf "$1" && mkdir -p "$1"; }
 # package_begin PACKAGE WORK: a package scripts/package wrote, its size said,
 # and the check's fresh work folder.
 package_begin() {
-  [[ -f $1 ]] || stop "$1 does not exist; make it first: scripts/package (scripts/test does)"
+  needs_file "$1" "make it first: scripts/package (scripts/test does)"
   fresh_folder "$2"
   echo "size: $(stat -c %s "$1") bytes ($1)"
 }

@@ -14,6 +14,7 @@ deb=$1 version=$2 listed=$3 wayland=$4 source_dir=$5 work=$6
 source "$(dirname "$0")/checks.sh"
 
 package_begin "$deb" "$work"
+needs_programs lintian:lintian desktop-file-validate:desktop-file-utils readelf:binutils strings:binutils
 
 # --- lintian ---------------------------------------------------------------
 # The maintainer's default address is a placeholder (ORBIVANE_MAINTAINER):

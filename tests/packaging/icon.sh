@@ -8,7 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/checks.sh"
 ico=${1:?ico} work=${2:?work folder}
-command -v icotool >/dev/null || stop "no icotool: install icoutils (scripts/install-deps does)"
+needs_programs icotool:icoutils
 [[ -f $ico ]] || stop "$ico does not exist"
 fresh_folder "$work"
 

@@ -12,6 +12,8 @@
 set -uo pipefail
 src=$1 work=$2
 source "$(dirname "$0")/checks.sh"
+needs_packages --package
+needs "a git clone of the source (not a release tarball)" git -C "$src" rev-parse HEAD
 fresh_folder "$work"
 commit=$(git -C "$src" rev-parse HEAD) || stop "$src is not a git clone"
 epoch=$(git -C "$src" log -1 --format=%ct "$commit")

@@ -10,6 +10,7 @@ tarball=$1 version=$2 src=$3 work=$4
 source "$(dirname "$0")/checks.sh"
 
 package_begin "$tarball" "$work"
+needs_programs git:git
 gzipped_9n "$tarball" && pass "gzipped -9n" || fail "not gzipped -9n: $(od -An -tx1 -N10 "$tarball")"
 commit=$(git get-tar-commit-id < <(zcat "$tarball")) || stop "no commit id in the archive's header"
 git -C "$src" cat-file -e "$commit^{commit}" 2>/dev/null || stop "$commit is no commit of $src"

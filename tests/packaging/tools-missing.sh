@@ -7,6 +7,8 @@
 set -uo pipefail
 src=$1 work=$2
 source "$(dirname "$0")/checks.sh"
+# scripts/package would install what is missing of them before stopping.
+needs_packages --package
 fresh_folder "$work"
 
 before=$(ls -l --time-style=+%s.%N "$src/build/package" 2>/dev/null)

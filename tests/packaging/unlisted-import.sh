@@ -13,6 +13,8 @@ grep -vE '^kernel32\.dll[[:space:]]+GetProcAddress[[:space:]]' "$table" >"$trimm
 
 output=$(bash "$here/check-scr.sh" "$arch" "$scr" "$res" "$trimmed" "$version")
 status=$?
+# What the check needs and this machine lacks skips this one too.
+((status == 77)) && { echo "$output"; exit 77; }
 failures=$(grep '^FAIL' <<<"$output")
 expected='FAIL: imports GetProcAddress from kernel32.dll, which is not in '
 if [[ $status -ne 1 || $(wc -l <<<"$failures") -ne 1 || $failures != "$expected"* ]]; then

@@ -6,6 +6,7 @@
 set -uo pipefail
 zip=$1 version=$2 page_dir=$3 source_dir=$4 work=$5
 source "$(dirname "$0")/checks.sh"
+needs_programs unzip:unzip
 
 package_begin "$zip" "$work"
 unzip -Z -l "$zip" | sed 's/^/listing: /'

@@ -6,6 +6,7 @@
 set -uo pipefail
 zip=$1 version=$2 scr32=$3 scr64=$4 source_dir=$5 work=$6
 source "$(dirname "$0")/checks.sh"
+needs_programs unzip:unzip
 
 package_begin "$zip" "$work"
 unzip -Z -l "$zip" | sed 's/^/listing: /'

@@ -35,6 +35,9 @@ wl_cleanup() {
 wl_sway_start() {
     local outputs=$1 runtime=$wl_stage/runtime-$RANDOM line
     local config=$runtime.conf
+    needs_root "sway runs as nobody, which it needs"
+    # sway, and what the functions here ask it and take shots with.
+    needs_programs sway:sway swaymsg:sway grim:grim python3:python3 setpriv:util-linux
     shift
     mkdir -p "$runtime"
     chown $wl_nobody:$wl_nobody "$runtime"

@@ -4,6 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs mutter:mutter dbus-run-session:dbus
 wl_begin wayland-mutter
 
 export XDG_RUNTIME_DIR=$wl_stage/runtime HOME=$wl_stage

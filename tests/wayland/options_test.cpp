@@ -24,7 +24,7 @@ TEST(WaylandOptions, RoleAndCommonOptions) {
         {{}, WaylandRole::saver, standard, false, false},
         {{"--background"}, WaylandRole::background, standard, false, false},
         {{"-window"}, WaylandRole::window, standard, false, false},
-        {{"--window", "-background"}, WaylandRole::background, standard, false, false},
+        {{"--window", "-window"}, WaylandRole::window, standard, false, false},
         {{"-delay", "5000", "--window", "-fps"}, WaylandRole::window, 5000, true, false},
         {{"--help"}, WaylandRole::saver, standard, false, true},
     };
@@ -48,6 +48,11 @@ TEST(WaylandOptions, RefusedWithTheReason) {
         EXPECT_FALSE(parsed.error.empty()) << args[0];
     }
     EXPECT_EQ(parse({"--root"}).error, "unknown option --root");
+    // Two roles, whichever first.
+    EXPECT_EQ(parse({"--window", "-fps", "-background"}).error,
+              "--window and -background cannot be given together");
+    EXPECT_EQ(parse({"--background", "--window"}).error,
+              "--background and --window cannot be given together");
     EXPECT_EQ(parse({"--root\r"}).error, "unknown option --root\\x0d");
 }
 

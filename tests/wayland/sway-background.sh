@@ -5,6 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs convert:imagemagick weston-image:weston wtype:wtype
 wl_begin wayland-sway-background
 wl_sway_start 2
 

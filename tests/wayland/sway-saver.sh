@@ -10,6 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs convert:imagemagick weston-image:weston wtype:wtype
 wl_begin wayland-sway-saver
 
 # -help: the usage, 0; a bad option: why, the usage, 2.

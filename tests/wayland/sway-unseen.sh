@@ -7,6 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 : "${ORBIVANE_SWAPS:?the swap counter}"
+needs_programs convert:imagemagick weston-image:weston
 wl_begin wayland-sway-unseen
 wl_sway_start 1
 

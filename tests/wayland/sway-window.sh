@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs wtype:wtype
 wl_begin wayland-sway-window
 wl_sway_start 1 "default_border none"
 

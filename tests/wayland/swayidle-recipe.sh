@@ -10,6 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs swayidle:swayidle wtype:wtype
 wl_begin wayland-swayidle-recipe
 wl_sway_start 1
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
+needs_programs weston:weston weston-screenshooter:weston convert:imagemagick
 wl_begin wayland-weston
 
 export XDG_RUNTIME_DIR=$wl_stage/runtime HOME=$wl_stage

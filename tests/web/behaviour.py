@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import DevTools, PageServer, webgl_problems  # noqa: E402
+from browser import DevTools, PageServer, needs_page, webgl_problems  # noqa: E402
 from image import read_ppm  # noqa: E402
 
 TURN_RATE = 0.03  # degrees per millisecond of a held key, as on Windows
@@ -245,8 +245,7 @@ FLAGS = {without_webgl_the_page_says_so: (["--disable-webgl"], "orbivane.running
 
 
 def main(page_dir):
-    if not os.path.exists(os.path.join(page_dir, "orbivane.wasm")):
-        raise SystemExit(f"no page in {page_dir}: build the web preset first")
+    needs_page(page_dir)
     failed = 0
     with tempfile.TemporaryDirectory(prefix="orbivane-web-") as work, PageServer(page_dir) as server:
         for what, query, case in CASES:

@@ -12,21 +12,32 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "needs"))
+import needs  # noqa: E402
 
 # What Chromium logs of WebGL: its own console messages ("WebGL: INVALID_ENUM",
 # "[.WebGL-...]GL_INVALID_OPERATION", "RENDER WARNING") and the GPU process'.
 WEBGL_PROBLEM = re.compile(r"webgl|GL_INVALID|RENDER WARNING|GL Driver Message", re.I)
 
 
+def needs_page(page_dir):
+    """What a test of the page needs: the web preset's build of it, Chromium
+    and its DevTools socket, and ImageMagick for the screenshots."""
+    needs.file(os.path.join(page_dir, "orbivane.wasm"), "build the web preset first")
+    if not os.environ.get("ORBIVANE_CHROMIUM"):
+        needs.programs("chromium:chromium")
+    needs.programs("convert:imagemagick")
+    needs.modules("websocket:python3-websocket")
+
+
 def chromium_path():
-    path = os.environ.get("ORBIVANE_CHROMIUM") or shutil.which("chromium")
-    if not path:
-        raise SystemExit("no chromium on PATH (scripts/install-deps installs it)")
-    return path
+    return os.environ.get("ORBIVANE_CHROMIUM") or shutil.which("chromium")
 
 
 def base_flags(profile):

@@ -15,7 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import PageServer, screenshot, webgl_problems  # noqa: E402
+from browser import PageServer, needs_page, screenshot, webgl_problems  # noqa: E402
 from image import LIT, read_ppm  # noqa: E402
 
 # (what, seed, time, CSS width, height, devicePixelRatio)
@@ -50,8 +50,7 @@ def compare(page, reference):
 
 
 def main(page_dir, snapshot_tool):
-    if not os.path.exists(os.path.join(page_dir, "orbivane.wasm")):
-        raise SystemExit(f"no page in {page_dir}: build the web preset first")
+    needs_page(page_dir)
     failures = []
     print("| case | size | brightness ratio | mean difference (levels) | lit (page, snapshot) |")
     print("|---|---|---|---|---|")

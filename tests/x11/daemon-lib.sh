@@ -11,19 +11,29 @@ nobody=65534
 # What the unprivileged user runs and reads lives apart from the build tree,
 # which may sit in a folder only its owner can enter (a clone in mktemp -d).
 ov_daemon_stage() {
+    ov_x_needs
+    needs_root "the daemon and its settings program run as nobody"
+    needs_programs apt-get:apt dpkg-deb:dpkg setpriv:util-linux
     mkdir -p "$ORBIVANE_DAEMON_DIR"
+    local status=0
     (
         flock 9
         [ -x "$ORBIVANE_DAEMON_DIR/root/usr/bin/xscreensaver" ] && exit 0
         cd "$ORBIVANE_DAEMON_DIR"
         rm -rf root ./*.deb
         # As root, apt would hand the download to its _apt user, who cannot write here.
-        apt-get -q -o APT::Sandbox::User=root download xscreensaver >download.log 2>&1 ||
-            { cat download.log >&2; exit 1; }
+        apt-get -q -o APT::Sandbox::User=root download xscreensaver >download.log 2>&1 || exit 77
         dpkg-deb -x xscreensaver_*.deb root
         # Nothing of it runs with more rights than the user who starts it.
         chmod -R u-s,g-s root
-    ) 9>"$ORBIVANE_DAEMON_DIR.lock" || ov_fail "could not download and unpack the xscreensaver package"
+    ) 9>"$ORBIVANE_DAEMON_DIR.lock" || status=$?
+    # Without the network (or apt's lists) there is no package to unpack.
+    [ "$status" -ne 77 ] ||
+        needs_missing "the network, to download Debian's xscreensaver package: $(tail -1 "$ORBIVANE_DAEMON_DIR/download.log")"
+    [ "$status" -eq 0 ] || ov_fail "could not unpack the xscreensaver package"
+    local absent
+    absent=$(ldd "$ORBIVANE_DAEMON_DIR"/root/usr/bin/xscreensaver{,-settings} | awk '/not found/ {print $1}' | sort -u)
+    [ -z "$absent" ] || needs_missing "the daemon's libraries $(tr '\n' ' ' <<<"$absent")(scripts/install-deps)"
     stage=$(mktemp -d /tmp/orbivane-daemon.XXXXXX)
     trap 'ov_cleanup; rm -rf "$stage"' EXIT
     chmod 755 "$stage"

@@ -14,6 +14,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+source "$(dirname "$0")/../needs/needs.sh"
+needs_programs python3:python3 man:man-db nm:binutils dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file
 
 files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6.gz
        share/doc/orbivane/copyright share/doc/orbivane/changelog.gz

@@ -8,7 +8,7 @@
 # they start ends with them, and a mount namespace in which MATE's module
 # folder holds orbivane alone: the front-end runs modules only from its known
 # folders, among them /usr/libexec/xscreensaver, where the package puts
-# orbivane, and MATE's own. Skipped (77) where such namespaces cannot be made.
+# orbivane, and MATE's own.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11:?the orbivane program}" "${ORBIVANE_DESKTOP:?its desktop entry}"
@@ -16,9 +16,9 @@ modules=/usr/lib/mate-screensaver/mate-screensaver
 
 case ${1:-} in
 "")
-    command -v mate-screensaver >/dev/null || ov_fail "no mate-screensaver (scripts/install-deps installs it)"
+    needs_programs mate-screensaver:mate-screensaver dbus-run-session:dbus
     [ -d "$modules" ] || ov_fail "no $modules"
-    unshare -m -p -f --mount-proc true 2>/dev/null || { echo "skip: cannot make a mount and PID namespace"; exit 77; }
+    needs "a mount and PID namespace (unshare -m -p -f)" unshare -m -p -f --mount-proc true
     ov_dir=$ORBIVANE_WORK/mate-screensaver
     rm -rf "$ov_dir"
     mkdir -p "$ov_dir/modules" "$ov_dir/share/applications/screensavers" "$ov_dir/home" "$ov_dir/config"

@@ -78,6 +78,8 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
         {{"-delay", "2147483648"}, nullptr, false, own, 0, 0, "bad delay 2147483648"},
         {{"-delay"}, nullptr, false, own, 0, 0, "-delay needs microseconds"},
         {{"-visual"}, nullptr, false, own, 0, 0, "-visual needs a visual"},
+        {{"-display"}, nullptr, false, own, 0, 0, "-display needs a display name"},
+        {{"--display", ""}, nullptr, false, own, 0, 0, "bad display "},
         {{"-geometry", "100x100"}, nullptr, false, own, 0, 0, "unknown option -geometry"},
         {{"---root"}, nullptr, false, own, 0, 0, "unknown option ---root"},
         {{"root"}, nullptr, false, own, 0, 0, "unexpected argument root"},
@@ -110,20 +112,56 @@ TEST(HostOptions, ArgumentsAndEnvironmentChooseWindowAndDelay) {
     }
 }
 
-TEST(HostOptions, AddToXscreensaverIsAskedFor) {
+TEST(HostOptions, DisplayIsTheOneGiven) {
+    const char* argv[] = {"orbivane", "-root", "--display", "remote:1.0"};
+    const ParsedOptions parsed = parseHostOptions(4, argv, nullptr);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.display, "remote:1.0");
+    EXPECT_EQ(parsed.options.window, WindowChoice::root);
+    EXPECT_EQ(parseHostOptions(2, argv, nullptr).options.display, "");
+}
+
+// -add-to-xscreensaver draws nothing: every option that draws is refused
+// beside it, before or after, and says which two.
+TEST(HostOptions, AddToXscreensaverGoesWithNoDrawingOption) {
+    const std::vector<std::vector<const char*>> drawing = {
+        {"-fps"},           {"--delay", "5"},     {"-root"},
+        {"-window"},        {"-install"},         {"-window-id", "0x10"},
+        {"-display", ":1"}, {"--visual", "best"}, {"-mono"}};
+    for (const auto& option : drawing) {
+        for (bool first : {true, false}) {
+            std::vector<const char*> argv = {"orbivane"};
+            if (!first) argv.insert(argv.end(), option.begin(), option.end());
+            argv.push_back("--add-to-xscreensaver");
+            if (first) argv.insert(argv.end(), option.begin(), option.end());
+            const ParsedOptions parsed =
+                parseHostOptions(static_cast<int>(argv.size()), argv.data(), nullptr);
+            const std::string two = first ? std::string("--add-to-xscreensaver and ") + option[0]
+                                          : std::string(option[0]) + " and --add-to-xscreensaver";
+            EXPECT_FALSE(parsed.ok) << two;
+            EXPECT_EQ(parsed.error, two + " cannot be given together");
+        }
+    }
     for (const char* option : {"-add-to-xscreensaver", "--add-to-xscreensaver"}) {
-        const char* argv[] = {"orbivane", option};
-        const ParsedOptions parsed = parseHostOptions(2, argv, nullptr);
+        const char* argv[] = {"orbivane", option, option};
+        const ParsedOptions parsed = parseHostOptions(3, argv, nullptr);
         EXPECT_TRUE(parsed.ok && parsed.options.addToXscreensaver) << option;
     }
 }
 
-TEST(HostOptions, HelpIsAskedForAndTheUsageNamesEveryOption) {
-    const char* argv[] = {"orbivane", "--help"};
-    EXPECT_TRUE(parseHostOptions(2, argv, nullptr).options.help);
-    for (const char* option : {"-window", "-root", "-window-id ID", "-delay MICROSECONDS", "-fps",
-                               "-visual", "-install", "-mono", "-add-to-xscreensaver"})
-        EXPECT_NE(std::string(hostUsage).find(option), std::string::npos) << option;
+TEST(HostOptions, HelpAndVersionAreAskedForAndTheHelpNamesEveryOption) {
+    for (const char* option : {"--help", "-h"}) {
+        const char* argv[] = {"orbivane", option};
+        EXPECT_TRUE(parseHostOptions(2, argv, nullptr).options.help) << option;
+    }
+    const char* argv[] = {"orbivane", "-version"};
+    EXPECT_TRUE(parseHostOptions(2, argv, nullptr).options.version);
+    const std::string help = std::string(hostUsage) + hostHelp;
+    for (const char* option :
+         {"-window ", "-root ", "-window-id ID", "-display NAME", "-delay MICROSECONDS", "-fps",
+          "-visual VISUAL", "-install", "-mono", "-add-to-xscreensaver", "-help", "-h ", "-version",
+          "SIGTERM", "SIGINT", "SIGHUP"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_timer.h"
+#include "render/scene_time.h"
 #include "tests/host_services/recording_host.h"
 #include "tests/x11/sight_events.h"
 
@@ -51,6 +51,8 @@ class SightTest : public ::testing::Test {
         power = Power{};
         hostrec::reset();
     }
+    // The scene's time runs again for the next test.
+    void TearDown() override { sceneSeenAgain(); }
     XCalls calls = powerCalls();
     const DrawnWindow drawn{ours, 1280, 720, None, None};
 };
@@ -185,40 +187,46 @@ TEST_F(SightTest, AnUnseenWindowSleepsUntilSomethingCanChange) {
 // The animation holds still while nobody sees it and goes on where it
 // stopped: no frame falls due while hidden, and the first one after counts
 // only the time since the window came back.
-TEST_F(SightTest, TheTimerIsHeldWhileUnseenAndCountsFromTheReturn) {
-    FrameTimer timer;
+TEST_F(SightTest, TheScenesTimeIsHeldWhileUnseenAndCountsFromTheReturn) {
     Sight sight(calls, nullptr, drawn, IsViewable, false);
-    sight.holdTimer(timer);
+    sight.tellScene();
+    sceneTakeStep();
     hostrec::advanceClock(30);
-    EXPECT_EQ(timer.sinceLastTick(), 30.0f);
+    EXPECT_EQ(sceneMsSinceStep(), 30.0f);
 
     const XEvent hiding[] = {mapping(UnmapNotify, ours), visibility(ours, VisibilityFullyObscured)};
     const XEvent showing[] = {mapping(MapNotify, ours), visibility(ours, VisibilityUnobscured)};
     for (int i = 0; i < 2; ++i) {
-        timer.tick();
+        sceneTakeStep();
         sight.noteEvent(hiding[i]);
-        sight.holdTimer(timer);
+        sight.tellScene();
         hostrec::advanceClock(60000);
-        EXPECT_EQ(timer.sinceLastTick(), 0.0f) << i;
-        EXPECT_EQ(timer.tick(), 0.0f) << i;
+        EXPECT_EQ(sceneMsSinceStep(), 0.0f) << i;
+        EXPECT_EQ(sceneTakeStep(), 0.0f) << i;
         sight.noteEvent(showing[i]);
-        sight.holdTimer(timer);
+        sight.tellScene();
         hostrec::advanceClock(22);
-        EXPECT_EQ(timer.tick(), 22.0f) << i;
+        // Told again that it is seen, the step is not started over.
+        sight.tellScene();
+        EXPECT_EQ(sceneTakeStep(), 22.0f) << i;
     }
     // The power off holds it the same way.
     power.level = DPMSModeSuspend;
     sight.checkPower(0);
-    sight.holdTimer(timer);
+    sight.tellScene();
     hostrec::advanceClock(5000);
-    EXPECT_EQ(timer.sinceLastTick(), 0.0f);
+    EXPECT_EQ(sceneMsSinceStep(), 0.0f);
 
     // A window unseen from the start holds it from the start.
-    FrameTimer second;
+    power.level = DPMSModeOn;
+    sight.checkPower(Sight::powerReadMs);
+    sight.tellScene();
+    hostrec::advanceClock(1);
+    ASSERT_EQ(sceneMsSinceStep(), 1.0f);
     Sight unmapped(calls, nullptr, drawn, IsUnmapped, false);
-    unmapped.holdTimer(second);
+    unmapped.tellScene();
     hostrec::advanceClock(500);
-    EXPECT_EQ(second.sinceLastTick(), 0.0f);
+    EXPECT_EQ(sceneMsSinceStep(), 0.0f);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ const char cloudUsage[] =
     "  --spin S      spin rate, -1..1 (default 0.005)\n"
     "  --drift D     inward drift rate, 0..1 (default 0.005)\n"
     "  --advance MS  advance the disc by MS milliseconds, 0 or 0.001..86400000; repeatable\n"
-    "  --help        this text\n"
+    "  --help, -h    this text\n"
+    "  --version     the program's name and version\n"
     "Numbers are decimal (1e-3 and .5 too); N and C are whole. One dash does as two.\n";
 
 namespace {
@@ -49,7 +50,7 @@ bool parseCloudArguments(int argc, const char* const* argv, CloudOptions& option
             return parseFloatIn(value, low, high, target);
         };
     };
-    std::vector<Option> table = helpStops(help);
+    std::vector<Option> table = helpStops(help, options.version);
     const std::vector<Option> own = {
         valueOption(
             "seed",

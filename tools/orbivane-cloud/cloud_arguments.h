@@ -16,6 +16,7 @@ struct CloudOptions {
     float spinRate = discSpinRate;
     float driftRate = discDriftRate;
     std::vector<float> advances;
+    bool version = false;  // --version: nothing else is read
 };
 
 // The accepted ranges. Within them no live particle's row can become

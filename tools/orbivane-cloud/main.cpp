@@ -5,6 +5,7 @@
 
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
+#include "host/option_reader.h"
 #include "tools/common/standard_output.h"
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbivane-cloud: %s\n", error.c_str());
         return 2;
     }
-    if (help) {
-        std::fputs(cloudUsage, stdout);
+    if (help || options.version) {
+        std::fputs(help ? cloudUsage : versionLine("orbivane-cloud").c_str(), stdout);
         return finishStandardOutput("orbivane-cloud") ? 0 : 1;
     }
 

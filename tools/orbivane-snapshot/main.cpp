@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/option_reader.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbivane-snapshot: %s\n", error.c_str());
         return 2;
     }
-    if (help) {
-        std::fputs(snapshotUsage, stdout);
+    if (help || options.version) {
+        std::fputs(help ? snapshotUsage : versionLine("orbivane-snapshot").c_str(), stdout);
         return finishStandardOutput("orbivane-snapshot") ? 0 : 1;
     }
 

@@ -2,13 +2,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include "core/argument_text.h"
-#include "tools/orbivane-snapshot/replacing_file.h"
+#include "host/replacing_file.h"
 
 namespace {
 
@@ -72,13 +70,11 @@ bool writePng(const std::string& path, int width, int height,
     }
     ReplacingFile out;
     if (!out.open(path, error)) return false;
-    errno = 0;
     std::string encodeError;
     if (!encode(out.stream(), width, height, rgbTopDown.data(), encodeError)) {
         // A failed write says why better than libpng's "Write Error".
-        const int reason = std::ferror(out.stream()) ? errno : 0;
-        error = "cannot write " + shownArgument(path) + ": " +
-                (reason ? std::strerror(reason) : encodeError);
+        error = out.writeFailure();
+        if (error.empty()) error = "cannot write " + shownArgument(path) + ": " + encodeError;
         out.discard();
         return false;
     }

@@ -18,8 +18,11 @@ const char snapshotUsage[] =
     "                  50,0,0)\n"
     "  --distance D    viewing distance, at least 5 (default: the start view, 100)\n"
     "  --output FILE   PNG to write, replaced whole or left as it was (default orbivane.png)\n"
+    "  --help, -h      this text\n"
+    "  --version       the program's name and version\n"
     "Numbers are decimal (1e-3 and .5 too); N, W and H are whole. --name=VALUE also works,\n"
-    "and one dash does as two.\n";
+    "and one dash does as two. SIGHUP, SIGINT, SIGQUIT and SIGTERM end it; FILE then stays\n"
+    "as it was.\n";
 
 namespace {
 
@@ -56,7 +59,7 @@ bool parseAngles(const std::string& text, Vector3& angles) {
 bool parseSnapshotArguments(int argc, const char* const* argv, SnapshotOptions& options, bool& help,
                             std::string& error) {
     help = false;
-    std::vector<Option> table = helpStops(help);
+    std::vector<Option> table = helpStops(help, options.version);
     const std::vector<Option> own = {
         valueOption(
             "seed",

@@ -19,6 +19,7 @@ struct SnapshotOptions {
     bool distanceGiven = false;
     float distance = 0.0f;
     std::string output = "orbivane.png";
+    bool version = false;  // --version: nothing else is read
 };
 
 namespace snapshotLimits {

@@ -1,4 +1,4 @@
-#include "tools/orbivane-snapshot/replacing_file.h"
+#include "host/replacing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,19 +78,63 @@ std::string failure(const std::string& path, int error) {
     return "cannot write " + shownArgument(path) + ": " + std::strerror(error);
 }
 
+// The rename is lasting only once the folder is on disk. A folder that
+// cannot be synced (some file systems refuse) leaves it to the system: the
+// file is replaced whatever this says.
+void syncFolder(const std::string& path) {
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    fsync(folder);
+    close(folder);
+}
+
 }  // namespace
+
+ReplacingFile::Ownership::Ownership() : owner(geteuid()), group(getegid()) {
+    const mode_t creationMask = umask(0);
+    umask(creationMask);
+    mode = 0666 & ~creationMask;
+}
+
+// The stream writes through these, so that a failed write keeps its errno
+// (EFBIG, ENOSPC) for the message, which stdio's error flag alone loses.
+ssize_t ReplacingFile::writeOut(void* self, const char* data, std::size_t size) {
+    ReplacingFile& out = *static_cast<ReplacingFile*>(self);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = write(out.fd, data + done, size - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (out.writeErrno == 0) out.writeErrno = wrote < 0 ? errno : EIO;
+            return -1;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int ReplacingFile::closeOut(void* self) {
+    ReplacingFile& out = *static_cast<ReplacingFile*>(self);
+    const int closed = close(out.fd);
+    out.fd = -1;
+    return closed;
+}
+
+std::string ReplacingFile::writeFailure() const {
+    return writeErrno != 0 ? failure(target, writeErrno) : "";
+}
 
 ReplacingFile::~ReplacingFile() {
     discard();
 }
 
-bool ReplacingFile::open(const std::string& path, std::string& error) {
+bool ReplacingFile::open(const std::string& path, std::string& error, const Ownership& ownership) {
     if (file != nullptr || pendingName != nullptr) {
         error = failure(path, EBUSY);
         return false;
     }
-    // A short fixed name: the output's own may already be as long as names go.
-    std::string pattern = folderOf(path) + "/.orbivane-snapshot-XXXXXX";
+    // A short fixed name: the target's own may already be as long as names go.
+    std::string pattern = folderOf(path) + "/.orbivane-XXXXXX";
     char* name = strdup(pattern.c_str());
     if (name == nullptr) {
         error = failure(path, ENOMEM);
@@ -98,8 +142,7 @@ bool ReplacingFile::open(const std::string& path, std::string& error) {
     }
     const sigset_t mask = blockEnding();
     installHandlers();
-    // mkstemp creates with O_EXCL: no existing file or link is ever used.
-    const int fd = mkstemp(name);
+    fd = mkstemp(name);
     if (fd < 0) {
         const int reason = errno;
         restoreHandlers();
@@ -112,13 +155,18 @@ bool ReplacingFile::open(const std::string& path, std::string& error) {
     owning = true;
     restoreMask(mask);
 
-    // As a newly created file would be, not mkstemp's owner-only mode.
-    const mode_t creationMask = umask(0);
-    umask(creationMask);
-    std::FILE* stream = fchmod(fd, 0666 & ~creationMask) == 0 ? fdopen(fd, "wb") : nullptr;
+    // The owner first: giving a file away clears its set-id bits.
+    bool ready = true;
+    if (ownership.owner != geteuid() || ownership.group != getegid())
+        ready = fchown(fd, ownership.owner, ownership.group) == 0;
+    ready = ready && fchmod(fd, ownership.mode) == 0;
+    writeErrno = 0;
+    const cookie_io_functions_t calls = {nullptr, writeOut, nullptr, closeOut};
+    std::FILE* stream = ready ? fopencookie(this, "w", calls) : nullptr;
     if (stream == nullptr) {
         const int reason = errno;
         close(fd);
+        fd = -1;
         discard();
         error = failure(path, reason);
         return false;
@@ -134,9 +182,8 @@ bool ReplacingFile::commit(std::string& error) {
         return false;
     }
     int reason = 0;
-    errno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) reason = errno ? errno : EIO;
-    if (reason == 0 && fsync(fileno(file)) != 0) reason = errno;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) reason = writeErrno ? writeErrno : EIO;
+    if (reason == 0 && fsync(fd) != 0) reason = errno;
     if (std::fclose(file) != 0 && reason == 0) reason = errno;
     file = nullptr;
     if (reason == 0) {
@@ -147,6 +194,7 @@ bool ReplacingFile::commit(std::string& error) {
             owning = false;
             restoreHandlers();
             restoreMask(mask);
+            syncFolder(target);
             return true;
         }
         reason = errno;
@@ -170,4 +218,12 @@ void ReplacingFile::discard() {
     owning = false;
     restoreHandlers();
     restoreMask(mask);
+}
+
+bool replaceFile(const std::string& path, const std::string& text, std::string& error,
+                 const ReplacingFile::Ownership& ownership) {
+    ReplacingFile out;
+    if (!out.open(path, error, ownership)) return false;
+    std::fwrite(text.data(), 1, text.size(), out.stream());
+    return out.commit(error);
 }
