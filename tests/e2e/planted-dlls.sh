@@ -4,7 +4,9 @@
 # would hold them, with Wine told to take a DLL it finds before its own, as
 # Windows does for these two:
 #   planted-dlls.sh beside NAME   beside the .scr, which is started from elsewhere
-#   planted-dlls.sh current NAME  in the folder the .scr is started from
+#   planted-dlls.sh current NAME  in the folder the .scr is started from, which
+#                                 is searched before the system's (as on the
+#                                 95 line and NT 4.0)
 #   planted-dlls.sh no-opengl NAME  beside the .scr, and Wine's own opengl32
 #                                 refused: the system has no OpenGL to give
 # Neither is loaded (a loaded one leaves "<file>.loaded" and ends the process
@@ -12,14 +14,13 @@
 # without OpenGL it says "ChoosePixelFormat failed" and ends with 1 after OK.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-case=${1:?usage: planted-dlls.sh beside|current NAME}
-ov_begin "${2:-planted-dlls-$case}"
-
-: "${ORBIVANE_PLANTED:=$(dirname "$(dirname "$ORBIVANE_SCR")")/tests/e2e/planted}"
+case=${1:?usage: planted-dlls.sh beside|current|no-opengl NAME}
+build=$(dirname "$(dirname "$ORBIVANE_SCR")")
+: "${ORBIVANE_PLANTED:=$build/tests/e2e/planted}"
 for dll in OPENGL32.DLL WINMM.DLL; do
-    [ -f "$ORBIVANE_PLANTED/$dll" ] ||
-        ov_skip "no planted $dll at $ORBIVANE_PLANTED (build the saver's preset first)"
+    needs_file "$ORBIVANE_PLANTED/$dll" "build the $(basename "$build") preset first"
 done
+ov_begin "${2:-planted-dlls-$case}"
 
 saver_dir=$ov_dir/saver
 start_dir=$ov_dir/start
@@ -33,6 +34,10 @@ case $case in
 esac
 cp "$ORBIVANE_PLANTED/OPENGL32.DLL" "$ORBIVANE_PLANTED/WINMM.DLL" "$plant_dir/"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;opengl32,winmm=n,b"
+# The current folder searched before the system's, as on the 95 line and NT 4.0.
+[ "$case" = current ] &&
+    ov_reg_add 'HKLM\System\CurrentControlSet\Control\Session Manager' /v SafeDllSearchMode \
+        /t REG_DWORD /d 0
 [ "$case" = no-opengl ] && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;opengl32=n"
 
 none_loaded() {
