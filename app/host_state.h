@@ -14,6 +14,8 @@ enum RunMode : int { configure = 0, saver = 1, preview = 2, changePassword = 3 }
 typedef BOOL(WINAPI* VerifyPasswordRoutine)(HWND window);
 
 extern RunMode runMode;
+// Whether keys and buttons are acted on: false in the preview alone, which
+// takes no input (the settings dialog's own controls have it).
 extern bool interactive;
 extern bool usePassword;
 extern bool isWindowsNT;

@@ -33,14 +33,21 @@ HWND foregroundWindow() {
     return window;
 }
 
-// The parent window named after the switch (from the third character on), or
-// the foreground window when none is named or it is no window. Out-of-range
-// numbers name no window.
-HWND parentFromCommandLine(const char* commandLine, bool readNumber) {
+// A run mode's switch is its first two characters ("/p", "/a"); a parent
+// window's handle may follow from the third on.
+constexpr std::size_t switchLength = 2;
+
+bool handleMayFollow(const char* commandLine) {
+    return std::strlen(commandLine) > switchLength;
+}
+
+// The parent window named after the switch, or the foreground window when
+// none is named or it is no window. Out-of-range numbers name no window.
+HWND parentFromCommandLine(const char* commandLine) {
     HWND parent = nullptr;
     bool parentValid = false;
-    if (readNumber) {
-        const NumberRead number = readHandleNumber(commandLine + 2);
+    if (handleMayFollow(commandLine)) {
+        const NumberRead number = readHandleNumber(commandLine + switchLength);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
             // Asked three times before falling back: a wrong answer, or two,
@@ -97,9 +104,8 @@ DrawingWindow startSaver(HINSTANCE instance) {
 }
 
 DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
-    const bool longEnough = std::strlen(commandLine) >= 3;
-    if (!longEnough) showStartupError("Parent Wnd could not be found");
-    HWND parent = parentFromCommandLine(commandLine, longEnough);
+    if (!handleMayFollow(commandLine)) showStartupError("Parent Wnd could not be found");
+    HWND parent = parentFromCommandLine(commandLine);
 
     RECT parentRect = {0, 0, 0, 0};
     if (!GetWindowRect(parent, &parentRect)) {
@@ -116,7 +122,8 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     HWND window = CreateWindowExA(0, className, className,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                                   screenWidth, screenHeight, parent, nullptr, instance, nullptr);
-    // After creation, so the creation messages still see the saver as interactive.
+    // The preview takes no input; after creation, so the creation messages
+    // still see the saver as interactive.
     interactive = false;
     return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, SW_SHOWMAXIMIZED};
 }
@@ -151,7 +158,7 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
                 "Feture Needs Implamenting");
             return 1;
         case changePassword:
-            changeSaverPassword(parentFromCommandLine(commandLine, std::strlen(commandLine) > 2));
+            changeSaverPassword(parentFromCommandLine(commandLine));
             return 1;
         case saver:
             startStartupWatch();

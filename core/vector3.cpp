@@ -24,12 +24,16 @@ bool Vector3::operator==(const Vector3& other) const {
     return x == other.x && y == other.y && z == other.z;
 }
 
-bool Vector3::operator!=(const Vector3& other) const { return !(*this == other); }
+bool Vector3::operator!=(const Vector3& other) const {
+    return !(*this == other);
+}
 
 void Vector3::randomise() {
-    x = static_cast<float>(randomNext() / 3276.7);
-    y = static_cast<float>(randomNext() / 3276.7);
-    z = static_cast<float>(randomNext() / 3276.7);
+    // Each component 0..10, worked out in double.
+    constexpr double tenth = randomMax / 10.0;
+    x = static_cast<float>(randomNext() / tenth);
+    y = static_cast<float>(randomNext() / tenth);
+    z = static_cast<float>(randomNext() / tenth);
 }
 
 float Vector3::distanceTo(float px, float py, float pz) const {
@@ -51,4 +55,6 @@ Vector3 Vector3::moveToward(float px, float py, float pz, float length) const {
     return Vector3(x + stepX, y + stepY, z + stepZ);
 }
 
-void Vector3::emitVertex() const { glVertex3f(x, y, z); }
+void Vector3::emitVertex() const {
+    glVertex3f(x, y, z);
+}

@@ -17,8 +17,8 @@ struct OverlayGlyph {
     std::vector<unsigned char> rows;
 };
 
-// The printable characters, ' ' to '~' (X11's server font, or Wayland's own
-// digits), and the baseline's height above the bottom edge, at zoom 1.
+// The printable characters, ' ' to '~' (host/fps_font.h's), and the
+// baseline's height above the bottom edge, at zoom 1.
 struct OverlayFont {
     static constexpr int first = ' ';
     static constexpr int last = '~';

@@ -7,7 +7,7 @@
 #include "render/scene_frame.h"
 
 void renderFrame() {
-    drawEveryView();
+    drawWholeFrame();
     glFinish();
     healLostState();
     hostPresentFrame();

@@ -9,6 +9,7 @@
 #include "render/scene_frame.h"
 #include "render/scene_input.h"
 #include "render/scene_state.h"
+#include "render/scene_updates.h"
 
 // startTarget, startPosition and viewAngles are defined with the global
 // objects, whose construction order they share.
@@ -127,13 +128,25 @@ void initScene(int width, int height) {
     randomSeedFromClock();
 }
 
-void updateScene(float elapsedMs) {
-    regenElapsed += elapsedMs;
+bool discLifeEnds(float& clock, float elapsedMs) {
+    clock += elapsedMs;
     // "Not less than", so Insert (regenElapsed = regenPeriod) regenerates at once.
-    if (!(regenElapsed < regenPeriod)) {
-        theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
-        regenElapsed = 0.0f;
-    }
+    return !(clock < regenPeriod);
+}
+
+void replaceDisc() {
+    theCloud.generate(laterDiscRadius, discSpinRate, discDriftRate, discCapacity);
+    regenElapsed = 0.0f;
+}
+
+bool viewKeysAct() {
+    for (const ViewKeyMove& k : viewKeys)
+        if (heldKeys.*heldFlag(k.key) == 1) return true;
+    return false;
+}
+
+void updateScene(float elapsedMs) {
+    if (discLifeEnds(regenElapsed, elapsedMs)) replaceDisc();
     theCloud.advance(elapsedMs);
 
     const float turn = turnRate * elapsedMs;
@@ -157,49 +170,50 @@ namespace {
 
 // The view transform built, and handed to the sprites as data; leaves the
 // view matrix with a saved copy beneath, which each particle returns to.
-void placeView() {
+void applyCameraView() {
     theCamera.applyView();
     theCloud.sprites.setView(theCamera.view());
 }
 
-// One disc in each monitor's part of the window. The scissor keeps a glow that
-// reaches past a monitor's edge off its neighbour.
-void drawEachView(const ScreenLayout& layout) {
+// One disc in each monitor's part of the window, each with its own
+// projection. The scissor keeps a glow that reaches past a monitor's edge off
+// its neighbour.
+void drawMonitorViews(const ScreenLayout& layout) {
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < layout.viewCount; ++i) {
         const ScreenRect& view = layout.views[i];
         const int bottom = layout.windowHeight - view.top - view.height;
         theCamera.setProjection(view.left, bottom, view.width, view.height);
         glScissor(view.left, bottom, view.width, view.height);
-        placeView();
+        applyCameraView();
         theCloud.draw();
     }
     // The next frame's clear covers the whole window again.
     glDisable(GL_SCISSOR_TEST);
 }
 
-// The camera placed from the view state.
-void placeCamera() {
+// The camera given the view's angles and distance, for applyCameraView.
+void setCameraFromViewState() {
     theCamera.setAngles(viewAngles);
     theCamera.setDistance(viewDistance);
 }
 
 }  // namespace
 
-void drawEveryView() {
+void drawWholeFrame() {
     // The Windows frame's own order of calls, depth included.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    placeCamera();
+    setCameraFromViewState();
     if (theScreenLayout.viewCount > 1) {
-        drawEachView(theScreenLayout);
+        drawMonitorViews(theScreenLayout);
     } else {
-        placeView();
+        applyCameraView();
         theCloud.draw();
     }
 }
 
 void drawScene() {
-    drawEveryView();
+    drawWholeFrame();
     healLostState();
 }
 
@@ -216,10 +230,10 @@ void beginSceneView(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
     // Blending would take alpha below 1: the draws leave it alone.
     if (alphaKept) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    placeCamera();
+    setCameraFromViewState();
     // Each surface has its own size: the projection is the one of this drawable.
     theCamera.setProjection(width, height);
-    placeView();
+    applyCameraView();
 }
 
 void drawSceneView(int width, int height) {

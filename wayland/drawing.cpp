@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-#include "core/host_services.h"
-#include "host/text_overlay.h"
+#include "host/fps_font.h"
 #include "render/scene.h"
 #include "wayland/host.h"
 #include "wayland/wlcalls.h"
@@ -19,7 +18,6 @@ bool Host::startScene() {
         initScene(view.bufferWidth(), view.bufferHeight());
         sceneKeepAlphaOpaque(egl.keepsAlpha());
         showFps = options.common.fps;
-        if (showFps) loadFpsFont(fpsFont);
         sceneReady = true;
         return true;
     }
@@ -62,10 +60,7 @@ void Host::drawDue() {
             return;
         }
         drawSceneView(view.bufferWidth(), view.bufferHeight());
-        if (showFps) {
-            s.fps.frameAt(hostMilliseconds());
-            drawOverlayText(fpsFont, s.fps.text(), view.bufferWidth(), view.bufferHeight());
-        }
+        if (showFps) drawFps(s.fps, view.bufferWidth(), view.bufferHeight());
         s.frame = wl_surface_frame(s.surface);
         wl_callback_add_listener(s.frame, &frameListener, &s);
         egl.swap(s.eglSurface);

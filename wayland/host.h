@@ -15,7 +15,6 @@
 #include "host/fps_counter.h"
 #include "host/saver_ending.h"
 #include "wayland/egl_context.h"
-#include "wayland/fps_font.h"
 #include "wayland/keyboard.h"
 #include "wayland/options.h"
 #include "wayland/output_set.h"
@@ -179,7 +178,6 @@ class Host {
     // surface was configured.
     bool boundRunning = false;
     bool configuredOnce = false;
-    OverlayFont fpsFont;
     int exitCode = -1;
 
     std::map<std::uint32_t, std::unique_ptr<Surface>> surfaces;

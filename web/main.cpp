@@ -44,10 +44,14 @@ struct Page {
     // The saver runs (full screen) until input ends it; else its prompt shows.
     bool saverRunning = false;
     SaverEnding ending;
-    // Where the pointer went since the saver started: its moves added up. A
-    // page moved under a resting pointer (full screen coming) moves nothing.
-    double pointerX = 0.0;
-    double pointerY = 0.0;
+    // Where the pointer was last seen on the screen, in CSS pixels. The saver
+    // measures its moves from there: the screen's position stays put while
+    // full screen moves the page under a resting pointer, where the browsers'
+    // movementX/Y do not (Firefox adds the toolbar that went away to the
+    // first move's movementY).
+    bool pointerSeen = false;
+    double pointerScreenX = 0.0;
+    double pointerScreenY = 0.0;
     bool firstFrame = true;
     bool stillDrawn = false;
     long frameTimer = 0;
@@ -145,17 +149,13 @@ void pauseOrGo() {
     schedule(0.0);
 }
 
-// The pointer is measured afresh from here: where it rests now counts as still.
-void pointerFromHere() {
-    page.ending = SaverEnding();
-    page.pointerX = 0.0;
-    page.pointerY = 0.0;
-    page.ending.ends({InputKind::pointerEnter, 0.0, 0.0});
-}
-
+// The pointer is measured from where it was last seen, or else from where it
+// is first seen: where it rests counts as still.
 void startSaver() {
     page.saverRunning = true;
-    pointerFromHere();
+    page.ending = SaverEnding();
+    if (page.pointerSeen)
+        page.ending.ends({InputKind::pointerEnter, page.pointerScreenX, page.pointerScreenY});
     showStartPrompt(false);
     enterFullScreen();
     holdWakeLock(true);
@@ -211,6 +211,9 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (page.options.window) return EM_FALSE;
+    page.pointerSeen = true;
+    page.pointerScreenX = static_cast<double>(e->screenX);
+    page.pointerScreenY = static_cast<double>(e->screenY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             return saverInput({InputKind::buttonPress});
@@ -218,9 +221,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
             return saverInput({InputKind::buttonRelease});
         default:
             if (!page.saverRunning) return EM_FALSE;
-            page.pointerX += static_cast<double>(e->movementX);
-            page.pointerY += static_cast<double>(e->movementY);
-            return saverInput({InputKind::pointerMotion, page.pointerX, page.pointerY});
+            return saverInput({InputKind::pointerMotion, page.pointerScreenX, page.pointerScreenY});
     }
 }
 
@@ -235,13 +236,8 @@ EM_BOOL onTouch(int, const EmscriptenTouchEvent*, void*) {
 }
 
 // Leaving full screen by the browser's own key (Escape) ends the saver too.
-// Coming, it moves the page under the pointer, which the pointer did not do.
 EM_BOOL onFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void*) {
-    if (!page.saverRunning) return EM_FALSE;
-    if (e->isFullscreen)
-        pointerFromHere();
-    else
-        endSaver("full screen left");
+    if (page.saverRunning && !e->isFullscreen) endSaver("full screen left");
     return EM_FALSE;
 }
 

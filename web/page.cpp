@@ -13,12 +13,9 @@ EM_JS(void, setPromptShown, (int shown), {
     document.getElementById("prompt").hidden = !shown;
 });
 
+// page.js's, which also tells why the program could not start.
 EM_JS(void, setMessage, (const char* text), {
-    var message = document.getElementById("message");
-    message.textContent = UTF8ToString(text);
-    message.hidden = false;
-    document.getElementById("canvas").hidden = true;
-    document.getElementById("prompt").hidden = true;
+    orbivaneMessage(UTF8ToString(text));
 });
 
 EM_JS(void, setFpsText, (const char* text), {

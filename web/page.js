@@ -1,6 +1,8 @@
 // What the program needs from the page before it loads, and a message in
 // place of the picture when it cannot run at all.
 "use strict";
+// The stage (the canvas, the prompt, the frame rate) goes: it is fixed over
+// the whole window, and would cover the message.
 function orbivaneMessage(text) {
   var message = document.getElementById("message");
   message.textContent = text;

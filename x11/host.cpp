@@ -12,7 +12,6 @@
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
-#include "x11/fps_overlay.h"
 #include "x11/loop.h"
 #include "x11/visual_alpha.h"
 #include "x11/window.h"
@@ -69,11 +68,10 @@ int runOnDisplay(Held& held, const HostOptions& options) {
     glXGetConfig(display, surface.visual, GLX_ALPHA_SIZE, &alphaBits);
     const bool keepAlpha = alphaBits > 0 && visualHoldsAlpha(*surface.visual);
 
-    const bool showFps = options.fps && loadFpsFont(display, surface.drawn);
     initScene(surface.drawn.width, surface.drawn.height);
     sceneKeepAlphaOpaque(keepAlpha);
 
-    runX11Loop(display, surface, showFps, frameIntervalMs(options.delayMicroseconds));
+    runX11Loop(display, surface, options.fps, frameIntervalMs(options.delayMicroseconds));
     return 0;
 }
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "core/host_services.h"
+#include "host/fps_font.h"
 #include "host/frame_loop.h"
 #include "host/key_map.h"
 #include "host/startup_bound.h"
 #include "render/scene.h"
 #include "x11/errors.h"
-#include "x11/fps_overlay.h"
 #include "x11/sight.h"
 #include "x11/xcalls.h"
 
@@ -70,7 +70,7 @@ class XConnection {
         shownOnce = true;
         drawSceneView(surface.drawn.width, surface.drawn.height);
         // The frame rate over the finished frame, then the frame shown.
-        if (showFps) drawFps();
+        if (showFps) drawFps(fpsCounter, surface.drawn.width, surface.drawn.height);
         glXSwapBuffers(display, surface.drawn.window);
         // Errors of this frame (a window gone) arrive before we sleep.
         XSync(display, False);
@@ -93,6 +93,7 @@ class XConnection {
     Display* display;
     Surface& surface;
     bool showFps;
+    FpsCounter fpsCounter;
     Sight sight;
     bool shownOnce = false;
     pollfd connection;

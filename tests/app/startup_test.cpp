@@ -95,6 +95,8 @@ TEST_F(Startup, MessagesAndExitCodes) {
         {"/a", nullptr, {}, 1},
         {"/a %parent%", nullptr, {}, 1},
         {"/a zz", nullptr, {noHandle}, 1},
+        // A handle is looked for after the switch's two characters, in both modes alike.
+        {"/a ", nullptr, {noHandle}, 1},
         {"", [] { win32script::fail().registerClass = true; }, {}, 0},
         {"/c", [] { win32script::fail().registerClass = true; }, {}, 0},
     };

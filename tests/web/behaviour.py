@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The page's behaviour in headless Chromium, driven through the DevTools
-protocol: the view keys, the saver's start and end, a hidden page, a lost
-WebGL context.
+"""The page's behaviour where headless Chromium's DevTools protocol reaches
+further than real input: the canvas at emulated device pixel ratios, the
+saver's start and end with the browser's full screen stood in for, touch, a
+lost WebGL context. What every engine must do is page_checks.py's.
 
   behaviour.py PAGE_DIR [ORBIVANE_SNAPSHOT]
 
@@ -14,51 +15,17 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import DevTools, PageServer, needs_page, webgl_problems  # noqa: E402
 from image import read_ppm  # noqa: E402
 
-TURN_RATE = 0.03  # degrees per millisecond of a held key, as on Windows
-START = ([50, 0, 0], 100)
 
 
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def held_arrow_turns_and_delete_brings_back_the_start(page):
-    """?window: ArrowLeft held turns the disc about its axis, and only that."""
-    page.wait_for("orbivane.state().frames > 3", 10)
-    before = page.state()
-    page.key("ArrowLeft", "ArrowLeft", True, 37)
-    time.sleep(0.6)
-    page.key("ArrowLeft", "ArrowLeft", False, 37)
-    held = page.state()
-    turned = held["angles"][1] - before["angles"][1]
-    animated = held["sceneMs"] - before["sceneMs"]
-    # The turn is the rate times the time handed to the scene while it was held.
-    check(0 < turned <= TURN_RATE * animated + 1e-3,
-          f"ArrowLeft held for 0.6 s turned the view by {turned} degrees")
-    check(turned >= TURN_RATE * 300, f"ArrowLeft held for 0.6 s turned by only {turned} degrees")
-    check(held["angles"][0] == 50 and held["angles"][2] == 0 and held["distance"] == 100,
-          f"ArrowLeft moved more than the Y angle: {held}")
-    time.sleep(0.3)
-    check(page.state()["angles"][1] == held["angles"][1], "the view turned on after the release")
-
-    page.key("PageUp", "PageUp", True, 33)
-    page.key("NumpadAdd", "+", True, 107)
-    time.sleep(0.3)
-    page.key("PageUp", "PageUp", False, 33)
-    page.key("NumpadAdd", "+", False, 107)
-    moved = page.state()
-    check(moved["angles"][2] < 0 and moved["distance"] < 100, f"Page Up and + did not act: {moved}")
-    page.key("Delete", "Delete", True, 46)
-    page.key("Delete", "Delete", False, 46)
-    page.wait_for("orbivane.state().frames > %d" % (moved["frames"] + 1), 5)
-    back = page.state()
-    check((back["angles"], back["distance"]) == START, f"Delete left the view at {back}")
 
 
 def canvas_follows_the_window_at_device_pixels(page):
@@ -150,30 +117,6 @@ def a_touch_starts_the_saver_and_a_second_ends_it(page):
     page.wait_for("location.search === '?window'", 5)
 
 
-def hidden_page_draws_and_advances_nothing(page):
-    """A minimised window hides the page: no frame, no time; shown again, the
-    disc goes on from where it was, without a jump."""
-    page.wait_for("orbivane.state().frames > 3", 10)
-    window = page.call("Browser.getWindowForTarget")["windowId"]
-    page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
-    page.wait_for("document.visibilityState === 'hidden'", 5)
-    hidden = page.state()
-    time.sleep(1.5)
-    still_hidden = page.state()
-    check(still_hidden["frames"] == hidden["frames"] and still_hidden["sceneMs"] == hidden["sceneMs"],
-          f"the hidden page went on: {hidden} then {still_hidden}")
-    page.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
-    page.wait_for("document.visibilityState === 'visible'", 5)
-    shown_at = time.monotonic()
-    page.wait_for("orbivane.state().frames > %d" % (hidden["frames"] + 2), 5)
-    after = page.state()
-    waited = (time.monotonic() - shown_at) * 1000
-    # The 1.5 s hidden are not in it: only the time since it showed, and a frame's.
-    check(after["sceneMs"] - hidden["sceneMs"] <= waited + 100,
-          f"{after['sceneMs'] - hidden['sceneMs']:.0f} ms of animation {waited:.0f} ms after "
-          "the page showed again")
-
-
 def lost_context_comes_back_with_the_same_disc(page, work):
     """The browser takes the WebGL context away and gives it back: the still
     frame is drawn again, the same to the pixel."""
@@ -216,32 +159,18 @@ def lost_context_in_a_running_page_goes_on(page):
     page.wait_for("/^FPS: [0-9]+\\.[0-9]$/.test(document.getElementById('fps').textContent)", 5)
 
 
-def without_webgl_the_page_says_so(page):
-    page.wait_for("!document.getElementById('message').hidden", 10)
-    text = page.evaluate("document.getElementById('message').textContent")
-    check("WebGL" in text, f"the message says: {text!r}")
-    check(page.evaluate("document.getElementById('canvas').hidden"), "the canvas still shows")
-
-
 CASES = [
-    ("a held arrow turns the view, Delete brings back the start", "?window&seed=5",
-     held_arrow_turns_and_delete_brings_back_the_start),
     ("the canvas follows the window at device pixels", "?window&seed=5",
      canvas_follows_the_window_at_device_pixels),
     ("the saver starts on a click and ends on a key or a move", "?seed=5",
      saver_starts_on_a_click_and_ends_on_a_key_or_a_move),
     ("a touch starts the saver and a second ends it", "?seed=5",
      a_touch_starts_the_saver_and_a_second_ends_it),
-    ("a hidden page draws and advances nothing", "?window&seed=5",
-     hidden_page_draws_and_advances_nothing),
     ("a lost context comes back with the same disc", "?seed=7&time=60000",
      lost_context_comes_back_with_the_same_disc),
     ("a running page goes on after a lost context", "?window&seed=5&fps",
      lost_context_in_a_running_page_goes_on),
-    ("without WebGL the page says so", "?window", without_webgl_the_page_says_so),
 ]
-# Chromium's own switch takes WebGL away; the program still starts.
-FLAGS = {without_webgl_the_page_says_so: (["--disable-webgl"], "orbivane.running")}
 
 
 def main(page_dir):
@@ -250,8 +179,7 @@ def main(page_dir):
     with tempfile.TemporaryDirectory(prefix="orbivane-web-") as work, PageServer(page_dir) as server:
         for what, query, case in CASES:
             error = None
-            flags, ready = FLAGS.get(case, ((), "orbivane.running"))
-            page = DevTools(server.base + "index.html" + query, flags=flags, ready=ready)
+            page = DevTools(server.base + "index.html" + query)
             try:
                 if case is lost_context_comes_back_with_the_same_disc:
                     case(page, work)

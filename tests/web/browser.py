@@ -1,6 +1,7 @@
-"""Headless Chromium for the page's tests: the page served on 127.0.0.1, a
-screenshot as the command line takes it, the DevTools protocol for the rest,
-and the check that the browser logged no WebGL error or warning.
+"""Chromium for the page's tests, and the page served on 127.0.0.1 (with
+the tests' probe, probe.js, where asked): the DevTools protocol, headless or
+in an X server, and the check that the browser logged no WebGL error or
+warning.
 
 Chromium runs with software WebGL (SwiftShader through ANGLE), its own empty
 profile, and none of its background traffic: the machine has no network.
@@ -40,9 +41,9 @@ def chromium_path():
     return os.environ.get("ORBIVANE_CHROMIUM") or shutil.which("chromium")
 
 
-def base_flags(profile):
+def base_flags(profile, headless=True):
     flags = [
-        "--headless=new",
+        *(["--headless=new"] if headless else []),
         "--use-gl=angle",
         "--use-angle=swiftshader",
         "--enable-unsafe-swiftshader",
@@ -67,16 +68,47 @@ def webgl_problems(log):
             or "gpu" in line.lower() and WEBGL_PROBLEM.search(line)]
 
 
+PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "probe.js")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """The page's files; with `probe`, index.html loads probe.js first."""
+
+    probe = False
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        if self.probe and path == "/probe.js":
+            with open(PROBE, "rb") as f:
+                return self._send(f.read(), "text/javascript")
+        if self.probe and path in ("/", "/index.html"):
+            with open(os.path.join(self.directory, "index.html"), "rb") as f:
+                page = f.read()
+            first = b'<script src="page.js">'
+            if first not in page:
+                raise AssertionError("index.html no longer loads page.js first")
+            return self._send(page.replace(first, b'<script src="probe.js"></script>\n' + first),
+                              "text/html")
+        return super().do_GET()
+
+    def _send(self, data, kind):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
     def log_message(self, *args):
         pass
 
 
 class PageServer:
-    """The page's folder on 127.0.0.1 at a free port, served from a thread."""
+    """The page's folder on 127.0.0.1 at a free port, served from a thread;
+    with `probe`, the page carries the tests' ear (probe.js)."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
+    def __init__(self, folder, probe=False):
+        handler = functools.partial(type("Handler", (QuietHandler,), {"probe": probe}),
+                                    directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -94,33 +126,21 @@ class PageServer:
         self.close()
 
 
-def screenshot(url, path, width, height, scale=1, budget_ms=5000):
-    """Chromium's own --screenshot of the page: the log it wrote."""
-    with tempfile.TemporaryDirectory(prefix="orbivane-chromium-") as profile:
-        command = [chromium_path(), *base_flags(profile), f"--screenshot={path}",
-                   f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
-                   "--hide-scrollbars", f"--virtual-time-budget={budget_ms}", url]
-        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=120, check=False)
-    log = done.stdout.decode(errors="replace")
-    if done.returncode != 0 or not os.path.exists(path):
-        raise AssertionError(f"chromium --screenshot failed ({done.returncode}):\n{log[-2000:]}")
-    return log
-
-
 class DevTools:
     """One Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, url, width=1280, height=720, flags=(), ready="orbivane.running"):
+    def __init__(self, url, width=1280, height=720, flags=(), ready="orbivane.running",
+                 headless=True, env=None):
         import websocket  # python3-websocket
 
         self.profile = tempfile.mkdtemp(prefix="orbivane-chromium-")
         self.log_path = os.path.join(self.profile, "chromium.log")
         self.log_file = open(self.log_path, "wb")
-        command = [chromium_path(), *base_flags(self.profile), "--remote-debugging-port=0",
-                   f"--window-size={width},{height}", *flags, "about:blank"]
+        command = [chromium_path(), *base_flags(self.profile, headless),
+                   "--remote-debugging-port=0", f"--window-size={width},{height}", *flags,
+                   "about:blank"]
         self.process = subprocess.Popen(command, stdout=self.log_file, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL)
+                                        stdin=subprocess.DEVNULL, env=env)
         try:
             port = self._port()
             with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as r:
@@ -131,8 +151,10 @@ class DevTools:
             self.events = []
             self.call("Page.enable")
             self.call("Runtime.enable")
-            self.call("Page.navigate", url=url)
-            self.wait_for(f"typeof orbivane === 'object' && {ready}", 30)
+            # Without an address, the caller navigates.
+            if url is not None:
+                self.call("Page.navigate", url=url)
+                self.wait_for(f"typeof orbivane === 'object' && {ready}", 30)
         except BaseException:
             self.close()
             raise

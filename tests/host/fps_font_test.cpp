@@ -1,7 +1,7 @@
 // The frame rate's font drawn for real (OSMesa) by the shared text overlay:
 // the pixels of "FPS: 10" in the corner, upright and not mirrored, at the
 // zoom of the view's width.
-#include "wayland/fps_font.h"
+#include "host/fps_font.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -26,8 +26,7 @@ TEST(FpsFont, TheTextIsDrawnUprightInTheCornerAtTheViewsZoom) {
         int height;
         int zoom;
     } views[] = {{96, 32, 1}, {2048, 64, 2}, {3840, 128, 4}};
-    OverlayFont font;
-    loadFpsFont(font);
+    const OverlayFont& font = fpsFont();
     for (const auto& v : views) {
         SCOPED_TRACE(::testing::Message() << v.width << "x" << v.height);
         OffscreenContext gl;

@@ -1,6 +1,8 @@
-#include "wayland/fps_font.h"
+#include "host/fps_font.h"
 
 #include <vector>
+
+#include "core/host_services.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ const Glyph glyphs[] = {
     {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
 };
 
-}  // namespace
-
-void loadFpsFont(OverlayFont& font) {
+// The font, made from the glyphs above.
+OverlayFont makeFont() {
+    OverlayFont font;
     for (int code = OverlayFont::first; code <= OverlayFont::last; ++code) {
         OverlayGlyph& out = font.glyphs[code - OverlayFont::first];
         // One byte a row, bottom row first, as glBitmap reads them.
@@ -49,4 +51,17 @@ void loadFpsFont(OverlayFont& font) {
         }
     }
     font.baseline = 8;
+    return font;
+}
+
+}  // namespace
+
+const OverlayFont& fpsFont() {
+    static const OverlayFont font = makeFont();
+    return font;
+}
+
+void drawFps(FpsCounter& counter, int width, int height) {
+    counter.frameAt(hostMilliseconds());
+    drawOverlayText(fpsFont(), counter.text(), width, height);
 }
