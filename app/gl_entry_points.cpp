@@ -37,7 +37,6 @@
     X(void, glGenTextures, (GLsizei, GLuint*), 8)                                         \
     X(GLenum, glGetError, (), 0)                                                          \
     X(void, glGetIntegerv, (GLenum, GLint*), 8)                                           \
-    X(void, glGetPointerv, (GLenum, GLvoid**), 8)                                         \
     X(void, glHint, (GLenum, GLenum), 8)                                                  \
     X(void, glLoadIdentity, (), 0)                                                        \
     X(void, glLoadMatrixf, (const GLfloat*), 4)                                           \

@@ -108,8 +108,15 @@ bool verifySaverPassword(HWND window) {
 
 void changeSaverPassword(HWND window) {
     HMODULE router = loadSystemLibrary("MPR.DLL");
-    if (router == nullptr) return;
+    if (router == nullptr) {
+        failWith("MPR.DLL could not be found");
+        return;
+    }
     ChangePasswordRoutine change = routineIn<ChangePasswordRoutine>(router, "PwdChangePasswordA");
-    if (change != nullptr) change("SCRSAVE", window, 0, 0);
+    if (change != nullptr) {
+        change("SCRSAVE", window, 0, 0);
+    } else {
+        failWith("Couldn't get password change routine");
+    }
     freeSystemLibrary(router);
 }
