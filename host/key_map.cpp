@@ -61,6 +61,19 @@ constexpr std::uint32_t decimal = 0x6e;
 constexpr std::uint32_t numLock = 0x90;
 }  // namespace vk
 
+// What a key does.
+struct KeyAction {
+    enum Kind : unsigned char {
+        turn,       // held: turns or zooms the view while down (`key`)
+        newDisc,    // Insert: the next update brings a new disc
+        startView,  // Delete: the start view again
+        quit,       // q or Escape in a Linux host's own window
+        nothing,    // Num Lock on Windows: no action, and it does not end the saver
+    };
+    Kind kind;
+    ViewKey key;  // the view key a turn holds
+};
+
 constexpr KeyAction hold(ViewKey key) {
     return KeyAction{KeyAction::turn, key};
 }

@@ -5,21 +5,9 @@
 #include "render/scene_input.h"
 
 // The keys every host maps to the scene's way in: one table, a row for each
-// key with what it does and its code on each platform (host/key_map.cpp).
-// The keypad's keys count with Num Lock on or off.
-
-// What a key does.
-struct KeyAction {
-    enum Kind : unsigned char {
-        turn,       // held: turns or zooms the view while down (`key`)
-        newDisc,    // Insert: the next update brings a new disc
-        startView,  // Delete: the start view again
-        quit,       // q or Escape in a Linux host's own window
-        nothing,    // Num Lock on Windows: no action, and it does not end the saver
-    };
-    Kind kind;
-    ViewKey key;  // the view key a turn holds
-};
+// key with what it does (turn the view while held, a new disc, the start
+// view, quit, nothing) and its code on each platform (host/key_map.cpp). The
+// keypad's keys count with Num Lock on or off.
 
 enum class KeyOutcome { none, handled, quit };
 
