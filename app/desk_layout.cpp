@@ -79,9 +79,16 @@ bool placeWindow(const DeskLayout& desk) {
         ShowWindow(mainWindow, SW_RESTORE);
         w.maximised = false;
     }
-    bool placed = SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, SWP_NOACTIVATE) != FALSE;
-    placed = GetClientRect(mainWindow, &clientRect) != FALSE && placed;
+    // A window that cannot be moved keeps its place and its views.
+    if (!SetWindowPos(mainWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      SWP_NOACTIVATE)) {
+        return false;
+    }
+    // A popup's client area is the whole window: without the answer, the
+    // size just given stands for it.
+    if (!GetClientRect(mainWindow, &clientRect)) {
+        clientRect = RECT{0, 0, r.right - r.left, r.bottom - r.top};
+    }
     screenWidth = clientRect.right - clientRect.left;
     screenHeight = clientRect.bottom - clientRect.top;
     DeskLayout client = desk;
@@ -89,7 +96,7 @@ bool placeWindow(const DeskLayout& desk) {
     sceneSetViews(screenLayoutFor(client));
     // One view again: it is drawn with the window's projection.
     if (desk.monitorCount == 0) sceneViewResized(screenWidth, screenHeight);
-    return placed;
+    return true;
 }
 
 // Windows 95 and NT 4.0 have neither routine and answer 0 for the monitor
@@ -145,9 +152,15 @@ DeskLayout readDeskLayout(const MonitorRoutines& routines) {
         desk.showCommand = SW_SHOW;
         return desk;
     }
+    // The one monitor enumerated stands for the screen's size where the
+    // metrics give none.
+    const RECT only = desk.monitorCount == 1 ? desk.monitors[0] : RECT{0, 0, 0, 0};
     desk.monitorCount = 0;
-    const int width = readSize(SM_CXSCREEN, desk);
-    desk.window = RECT{0, 0, width, readSize(SM_CYSCREEN, desk)};
+    int width = readSize(SM_CXSCREEN, desk);
+    int height = readSize(SM_CYSCREEN, desk);
+    if (width <= 0) width = only.right - only.left;
+    if (height <= 0) height = only.bottom - only.top;
+    desk.window = RECT{0, 0, width, height};
     desk.showCommand = SW_SHOWMAXIMIZED;
     return desk;
 }
@@ -184,6 +197,12 @@ void followDeskChanges(bool displayChanged) {
     w.shape = now;
     if (routinesMissed(w.routines, now)) w.routines = findMonitorRoutines();
     const DeskLayout desk = readDeskLayout(w.routines);
+    // A reading without a size places nothing: the window stays as it is.
+    const RECT& r = desk.window;
+    if (r.right - r.left <= 0 || r.bottom - r.top <= 0) {
+        w.settled = false;
+        return;
+    }
     w.settled = placeWindow(desk) && desk.complete && !routinesMissed(w.routines, now);
 }
 

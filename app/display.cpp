@@ -21,7 +21,11 @@ bool Display::setupPixelFormat(HDC dc) {
     }
     // Set the format as the system describes it, not as it was asked for.
     DescribePixelFormat(dc, format, 40, &descriptor);
-    return SetPixelFormat(dc, format, &descriptor) != FALSE;
+    if (!SetPixelFormat(dc, format, &descriptor)) {
+        MessageBoxA(nullptr, "SetPixelFormat failed", "Error", MB_OK);
+        return false;
+    }
+    return true;
 }
 
 bool Display::restoreMode() {

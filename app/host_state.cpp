@@ -18,5 +18,4 @@ HANDLE processHandle = nullptr;
 bool frameTimerPaused = false;
 bool displayOff = false;
 bool quitSequenceRunning = false;
-bool saverRunningSet = false;
 std::atomic<bool> startupFinished{false};

@@ -39,8 +39,6 @@ extern bool displayOff;
 // Set by the quit sequence before it destroys the window, so the window
 // procedure can tell that destruction from one that orphans the saver.
 extern bool quitSequenceRunning;
-// Whether setting the screen-saver-running flag has held (app/saver_running.h).
-extern bool saverRunningSet;
 // Set when start-up is over: a frame has reached the screen or, in the
 // preview, the context and scene are made. The start-up watch's thread reads it.
 extern std::atomic<bool> startupFinished;

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/display_power.h"
 #include "app/routine_at.h"
 #include "app/saver_running.h"
 #include "app/window_proc.h"
@@ -16,9 +17,12 @@ void runQuitSequence() {
     quitSequenceRunning = true;
     // Fails harmlessly when WM_CLOSE has already destroyed the window. A
     // window that could not be destroyed may stay until the process ends,
-    // but not holding the driver's context and the device context.
-    if (!DestroyWindow(mainWindow) && (glContext != nullptr || windowDC != nullptr))
-        releaseDrawingContext(mainWindow);
+    // but not holding the driver's context, the device context or the
+    // system's power notifications.
+    if (!DestroyWindow(mainWindow)) {
+        stopWatchingDisplayPower();
+        if (glContext != nullptr || windowDC != nullptr) releaseDrawingContext(mainWindow);
+    }
 }
 
 DWORD frameWaitTimeout(float sinceLastTick) {

@@ -5,6 +5,7 @@
 #include "app/desk_layout.h"
 #include "app/host_state.h"
 #include "app/saver_running.h"
+#include "app/window_proc.h"
 #include "core/frame_timer.h"
 #include "host/frame_pacing.h"
 #include "render/scene.h"
@@ -87,11 +88,11 @@ int runMainLoopWith(Timer& timer, DWORD updatePriority, DWORD waitPriority) {
         // Equal to the interval leaves the drain but updates only on the next pass.
         if (frameDue(false, timer.sinceLastTick(), frameInterval, ExactInterval::nextPass)) {
             SetPriorityClass(processHandle, updatePriority);
-            holdSaverRunning();
             updateScene(timer.tick());
             // Wine tells of no monitor change made on the X side: look each frame.
             followDeskChanges(false);
-            InvalidateRect(mainWindow, nullptr, FALSE);
+            // A window the system will not invalidate is painted straight away.
+            if (!InvalidateRect(mainWindow, nullptr, FALSE)) windowProc(mainWindow, WM_PAINT, 0, 0);
         }
         SetPriorityClass(processHandle, waitPriority);
     }

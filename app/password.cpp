@@ -121,9 +121,16 @@ bool verifySaverPassword(HWND window) {
 
 void changeSaverPassword(HWND window) {
     HMODULE router = loadSystemModule("MPR.DLL");
-    if (router == nullptr) return;
+    if (router == nullptr) {
+        failWith("MPR.DLL could not be found");
+        return;
+    }
     ChangePasswordRoutine change =
         routineAt<ChangePasswordRoutine>(GetProcAddress(router, "PwdChangePasswordA"));
-    if (change != nullptr) change("SCRSAVE", window, 0, 0);
+    if (change != nullptr) {
+        change("SCRSAVE", window, 0, 0);
+    } else {
+        failWith("Couldn't get password change routine");
+    }
     FreeLibrary(router);
 }

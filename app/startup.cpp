@@ -50,12 +50,7 @@ HWND parentFromCommandLine(const char* commandLine) {
         const NumberRead number = readHandleNumber(commandLine + switchLength);
         if (number.outcome == NumberRead::read) {
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number.value));
-            // Asked three times before falling back: a wrong answer, or two,
-            // would put the preview over whatever window has the foreground,
-            // for good.
-            for (int asked = 0; asked < 3 && !parentValid; ++asked) {
-                parentValid = IsWindow(parent) != FALSE;
-            }
+            parentValid = IsWindow(parent) != FALSE;
         } else if (number.outcome == NumberRead::none) {
             showStartupError("no window handle passed to app");
         }
@@ -111,10 +106,10 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     if (!GetWindowRect(parent, &parentRect)) {
         showStartupError("Parent Rect could not be found");
         // The preview fills its parent's client area, which is the size
-        // wanted; read twice, and the window's rectangle once more between.
-        if (!GetClientRect(parent, &parentRect) && !GetWindowRect(parent, &parentRect) &&
-            !GetClientRect(parent, &parentRect)) {
-            parentRect = RECT{0, 0, 0, 0};
+        // wanted. A parent with neither rectangle has nothing to be drawn in.
+        if (!GetClientRect(parent, &parentRect)) {
+            return DrawingWindow{nullptr, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS,
+                                 SW_SHOWMAXIMIZED};
         }
     }
     screenWidth = parentRect.right - parentRect.left;
@@ -128,11 +123,8 @@ DrawingWindow startPreview(HINSTANCE instance, const char* commandLine) {
     return DrawingWindow{window, IDLE_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, SW_SHOWMAXIMIZED};
 }
 
-}  // namespace
-
-int runOrbivane(HINSTANCE instance, const char* commandLine) {
-    if (commandLine == nullptr) commandLine = "";
-
+// The class of the rendering window; false when it cannot be registered.
+bool registerWindowClass(HINSTANCE instance) {
     WNDCLASSA windowClass;
     std::memset(&windowClass, 0, sizeof windowClass);
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -143,12 +135,21 @@ int runOrbivane(HINSTANCE instance, const char* commandLine) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className;
-    if (RegisterClassA(&windowClass) == 0) return 0;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+}  // namespace
+
+int runOrbivane(HINSTANCE instance, const char* commandLine) {
+    if (commandLine == nullptr) commandLine = "";
+    runMode = parseRunMode(commandLine);
+    // The one-shot modes make no window, so they do their work without the class.
+    const bool makesWindow = runMode == saver || runMode == preview;
+    if (makesWindow && !registerWindowClass(instance)) return 0;
 
     // High until the first frame is painted: creation generates the first cloud.
     processHandle = GetCurrentProcess();
     SetPriorityClass(processHandle, HIGH_PRIORITY_CLASS);
-    runMode = parseRunMode(commandLine);
 
     DrawingWindow drawing{nullptr, 0, 0, SW_SHOWMAXIMIZED};
     switch (runMode) {

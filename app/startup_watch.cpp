@@ -22,12 +22,8 @@ DWORD WINAPI showStuck(LPVOID) {
 void startStartupWatch() {
     startupFinished = false;
     DWORD id = 0;
-    // Without the thread there is no bound, and nothing else changes; so a
-    // failure is tried again.
-    HANDLE thread = nullptr;
-    for (int tries = 0; tries < 3 && thread == nullptr; ++tries) {
-        thread = CreateThread(nullptr, 0, watchStartup, nullptr, 0, &id);
-    }
+    // Without the thread there is no bound, and nothing else changes.
+    HANDLE thread = CreateThread(nullptr, 0, watchStartup, nullptr, 0, &id);
     if (thread != nullptr) CloseHandle(thread);
 }
 
@@ -50,9 +46,8 @@ DWORD WINAPI watchStartup(LPVOID) {
     // with start-up and sets the flag, which must not outlive the process.
     if (runMode == saver) clearSaverRunning();
     hostReleaseTimerPeriod(static_cast<unsigned>(theTimer.timerPeriod()));
-    // Not ExitProcess: that would wait on the driver's own clean-up, which
-    // may be stuck as well.
-    for (int tries = 0; tries < 3 && !TerminateProcess(GetCurrentProcess(), 0); ++tries) {
-    }
+    // Not ExitProcess first: that would wait on the driver's own clean-up,
+    // which may be stuck as well; but it is all that is left.
+    if (!TerminateProcess(GetCurrentProcess(), 0)) ExitProcess(0);
     return 0;
 }

@@ -14,14 +14,23 @@
 
 namespace {
 
-// The window is active but making its context current failed: it is tried
-// again before each frame rather than leaving every frame blank until the
-// next activation.
-bool contextLost = false;
+// Where the GL context stands for the frames: current; given up while the
+// window is inactive (the password dialog, another program), when paints
+// draw nothing; or not made current on activation, when it is tried again
+// before each frame rather than leaving every frame blank until the next
+// activation (a driver refuses while its device is lost, and takes it later).
+enum class Context { current, released, lost };
+Context context = Context::released;
 
 void pauseFrameTimer(bool pause) {
     theTimer.setPaused(pause);
     frameTimerPaused = pause;
+}
+
+// Ends the program through the loop, saying why.
+void failCreation(const char* text) {
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+    PostQuitMessage(0);
 }
 
 // A failed step ends the program through the loop; the window itself is
@@ -29,21 +38,19 @@ void pauseFrameTimer(bool pause) {
 void createStep(HWND window) {
     windowDC = GetDC(window);
     // No device context, nothing to set a pixel format on.
-    if (windowDC == nullptr || !theDisplay.setupPixelFormat(windowDC)) {
+    if (windowDC == nullptr) return failCreation("GetDC failed");
+    // It says itself what failed.
+    if (!theDisplay.setupPixelFormat(windowDC)) {
         PostQuitMessage(0);
         return;
     }
     glContext = wglCreateContext(windowDC);
-    if (glContext == nullptr) {
-        PostQuitMessage(0);
-        return;
-    }
-    if (!wglMakeCurrent(windowDC, glContext)) {
-        PostQuitMessage(0);
-        return;
-    }
-    contextLost = false;
-    GetClientRect(window, &clientRect);
+    if (glContext == nullptr) return failCreation("wglCreateContext failed");
+    if (!wglMakeCurrent(windowDC, glContext)) return failCreation("wglMakeCurrent failed");
+    context = Context::current;
+    // Without its answer, the size the window was made with: the view must
+    // not start empty.
+    if (!GetClientRect(window, &clientRect)) clientRect = RECT{0, 0, screenWidth, screenHeight};
     initScene(clientRect.right - clientRect.left, clientRect.bottom - clientRect.top);
     watchDisplayPower(window);
     // The driver has answered. A preview inside a minimised settings dialog
@@ -60,15 +67,19 @@ void releaseStep(HWND window) {
     if (window == mainWindow && !quitSequenceRunning) PostQuitMessage(0);
 }
 
+void makeContextCurrent() {
+    context = wglMakeCurrent(windowDC, glContext) ? Context::current : Context::lost;
+}
+
 void activationStep(WPARAM wParam) {
     if (LOWORD(wParam) == 0) {
         // The releases of keys held now go to another window.
         releaseViewKeys();
-        contextLost = false;
+        context = Context::released;
         wglMakeCurrent(windowDC, nullptr);
         theDisplay.restoreMode();
     } else {
-        contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
+        makeContextCurrent();
     }
 }
 
@@ -116,7 +127,7 @@ LRESULT keyRelease(WPARAM wParam) {
 }  // namespace
 
 void releaseDrawingContext(HWND window) {
-    contextLost = false;
+    context = Context::released;
     wglMakeCurrent(nullptr, nullptr);
     if (glContext != nullptr) {
         wglDeleteContext(glContext);
@@ -137,9 +148,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             releaseStep(window);
             return 0;
         case WM_SIZE:
-            GetClientRect(window, &clientRect);
-            sceneViewResized(clientRect.right - clientRect.left,
-                             clientRect.bottom - clientRect.top);
+            // The new client size comes with the message: nothing to read that could fail.
+            clientRect = RECT{0, 0, LOWORD(lParam), HIWORD(lParam)};
+            sceneViewResized(clientRect.right, clientRect.bottom);
             return 0;
         case WM_ACTIVATE:
         case WM_ACTIVATEAPP:
@@ -152,15 +163,23 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_PAINT: {
             // CS_OWNDC: the paint DC is windowDC, where the frame is drawn.
             PAINTSTRUCT paint;
-            BeginPaint(mainWindow, &paint);
+            const bool begun = BeginPaint(mainWindow, &paint) != nullptr;
             // Nothing is drawn for a display that is off, but for the first
             // frame, which ends start-up.
             if (!displayOff || !startupFinished) {
-                if (contextLost) contextLost = wglMakeCurrent(windowDC, glContext) == FALSE;
-                // Without its context the frame would be drawn into nothing.
-                if (!contextLost) renderFrame();
+                if (context == Context::lost) makeContextCurrent();
+                // Without its context the frame would be drawn into nothing,
+                // and what would be swapped in is undefined.
+                if (context == Context::current) renderFrame();
             }
-            EndPaint(mainWindow, &paint);
+            // A paint not begun leaves the window invalid, and the system
+            // would send it again at once, for ever.
+            // A window that can be neither painted nor validated is gone.
+            if (begun) {
+                EndPaint(mainWindow, &paint);
+            } else if (!ValidateRect(mainWindow, nullptr)) {
+                PostQuitMessage(0);
+            }
             return 0;
         }
         case WM_DISPLAYCHANGE:

@@ -145,14 +145,6 @@ int SpriteBatch::build(const Particle* particles, int count, const SpriteView& v
     return static_cast<int>(out - vertices);
 }
 
-bool SpriteBatch::arraysHeld() const {
-    const void* held[3] = {nullptr, nullptr, nullptr};
-    glGetPointerv(GL_VERTEX_ARRAY_POINTER, const_cast<void**>(&held[0]));
-    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, const_cast<void**>(&held[1]));
-    glGetPointerv(GL_COLOR_ARRAY_POINTER, const_cast<void**>(&held[2]));
-    return held[0] == &vertices->x && held[1] == &vertices->s && held[2] == &vertices->red;
-}
-
 // GL would fog by the eye depth of the point; the sprites are fogged on the
 // CPU with the view's law, and GL's fog is off while they draw.
 void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
@@ -170,9 +162,7 @@ void SpriteBatch::submit(int vertexCount, const SpriteView& view) const {
     glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->s);
     glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->red);
-    // A pointer call that failed leaves GL reading where it read before: at
-    // address 0 before the first, or in an array since freed.
-    if (arraysHeld()) glDrawArrays(GL_QUADS, 0, vertexCount);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

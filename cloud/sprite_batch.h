@@ -67,14 +67,10 @@ class SpriteBatch {
     int build(const Particle* particles, int count, const SpriteView& view);
     // Draws the first `vertexCount` vertices built, with texturing and the
     // arrays on only around the draw, then puts the view's matrices and fog
-    // back as the view has them. Nothing is drawn while GL does not hold the
-    // array's pointers.
+    // back as the view has them.
     void submit(int vertexCount, const SpriteView& view) const;
 
   private:
-    // Whether GL's three array pointers are those of `vertices`.
-    bool arraysHeld() const;
-
     SpriteVertex* vertices = nullptr;
     int particleRoom = 0;
     SpriteView handed;

@@ -1,13 +1,19 @@
-# orbivane_protocol_copyright(XML OUTPUT_VARIABLE)
+# orbivane_protocol_copyright(XML PARAGRAPH_VARIABLE NOTE_VARIABLE)
 #
-# The DEP-5 Files paragraph of a Wayland protocol description whose scanned
-# code a program holds, made from the file's own <copyright> element: its
-# "Copyright © ..." lines are the holders, the rest is the licence's text,
-# named by its wording (Expat, HPND-sell-variant). An element of another
-# wording stops the configure: its licence wants a name, and a look.
+# The notice of a Wayland protocol description whose scanned code a program
+# holds, for the DEP-5 copyright file, made from the file's own <copyright>
+# element: its "Copyright © ..." lines are the holders, the rest is the
+# licence's text, named by its wording (Expat, HPND-sell-variant). An element
+# of another wording stops the configure: its licence wants a name, and a look.
+#
+# A description in the source tree gets a Files paragraph of its own path
+# (PARAGRAPH_VARIABLE). One read from the system at build time is no file of
+# the source, which Files paragraphs name: its notice is a part of the header's
+# Comment instead (NOTE_VARIABLE), naming the system's path. The other
+# variable is left empty.
 include_guard(GLOBAL)
 
-function(orbivane_protocol_copyright xml out)
+function(orbivane_protocol_copyright xml paragraph_out note_out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xml})
   file(READ ${xml} text)
   if(NOT text MATCHES "<copyright>\n(.*[^ \n])[ \n]*</copyright>")
@@ -42,13 +48,14 @@ function(orbivane_protocol_copyright xml out)
 
   file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${xml})
   if(relative MATCHES "^\\.\\./")
-    # Read from the system when building: named by where it lies there.
-    string(REGEX REPLACE "^/" "" relative ${xml})
-    set(origin "the system's copy, read at build time")
+    set(${paragraph_out} "" PARENT_SCOPE)
+    # pkg-config may hand the folder over as //usr/share/...
+    string(REGEX REPLACE "//+" "/" path "${xml}")
+    set(${note_out} " .\n ${path}\n (${name}), copyright:${holders}\n .\n${terms}\n" PARENT_SCOPE)
   else()
-    set(origin "the source tree's copy")
+    set(${paragraph_out}
+        "Files: ${relative}\nCopyright:${holders}\nComment: orbivane-wayland holds the code wayland-scanner makes of this\n protocol.\nLicense: ${name}\n${terms}\n"
+        PARENT_SCOPE)
+    set(${note_out} "" PARENT_SCOPE)
   endif()
-  set(${out}
-      "Files: ${relative}\nCopyright:${holders}\nComment: orbivane-wayland holds the code wayland-scanner makes of this\n protocol (${origin}).\nLicense: ${name}\n${terms}\n"
-      PARENT_SCOPE)
 endfunction()

@@ -27,6 +27,8 @@ class FrameTimer {
     float creationTime() const;
     float readClock() const;
     int timerPeriod() const { return periodMs; }
+    // Whether a period granted is held now.
+    bool holdsPeriod() const { return periodMs > 0 && periodHeld; }
     float averageSecondsPerTick() const { return averageSeconds; }
 
   private:

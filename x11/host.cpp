@@ -105,7 +105,7 @@ int runFromCommandLine(int argc, char** argv) {
             std::fprintf(stderr, "orbivane: no home folder to find ~/.xscreensaver in\n");
             return 1;
         }
-        const ListCommandResult result = addToXscreensaver(userFile, systemListPath);
+        const ListCommandResult result = addToXscreensaver(userFile, systemListPath());
         std::fputs(result.message.c_str(), result.exitCode == 0 ? stdout : stderr);
         return result.exitCode;
     }

@@ -13,7 +13,20 @@
 #include "host/replacing_file.h"
 #include "x11/xscreensaver_list.h"
 
-const char* const systemListPath = "/etc/X11/app-defaults/XScreenSaver";
+const char* const systemListPaths[4] = {
+    "/etc/X11/app-defaults/XScreenSaver",
+    "/usr/share/X11/app-defaults/XScreenSaver",
+    "/usr/lib/X11/app-defaults/XScreenSaver",
+    "/usr/X11R6/lib/X11/app-defaults/XScreenSaver",
+};
+
+std::string systemListPath() {
+    for (const char* path : systemListPaths) {
+        struct stat info {};
+        if (stat(path, &info) == 0) return path;
+    }
+    return systemListPaths[0];
+}
 
 namespace {
 

@@ -19,10 +19,17 @@ struct ListCommandResult {
 };
 
 // `userFile` is the user's ~/.xscreensaver, `systemFile` the daemon's
-// app-defaults file (/etc/X11/app-defaults/XScreenSaver).
+// app-defaults file (systemListPath()).
 ListCommandResult addToXscreensaver(const std::string& userFile, const std::string& systemFile);
 
 // The user's ~/.xscreensaver: under $HOME, else the password database's home.
 std::string userListPath();
 
-extern const char* const systemListPath;
+// Where distributions put the daemon's app-defaults file, whose list it
+// reads while the user has none: Debian's and Ubuntu's folder, the one of
+// Fedora, Arch, Gentoo and openSUSE, and two older layouts. A fixed list,
+// never taken from the environment.
+extern const char* const systemListPaths[4];
+
+// The first of them that is there (the first when none is).
+std::string systemListPath();

@@ -56,7 +56,8 @@ TEST_F(DisplayTest, PixelFormatFailures) {
     resetHost();
     win32script::fail().setPixelFormat = true;
     EXPECT_FALSE(display.setupPixelFormat(testDc()));
-    EXPECT_TRUE(win32script::messageBoxes().empty());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"SetPixelFormat failed|Error"});
+    EXPECT_EQ(win32script::messageBoxes()[0].owner, nullptr);
 }
 
 TEST_F(DisplayTest, RestoreModeAlwaysSucceeds) {

@@ -13,6 +13,7 @@
 #include "app/startup_watch.h"
 #include "app/window_proc.h"
 #include "host_fixture.h"
+#include "recording_gl.h"
 #include "render/scene_state.h"
 
 namespace {
@@ -75,65 +76,64 @@ TEST_F(HostFaults, AContextNotMadeCurrentOnActivationIsMadeCurrentForTheNextFram
     windowProc(window, WM_PAINT, 0, 0);
     EXPECT_EQ(win32script::currentContext(), glContext);
     EXPECT_EQ(callsTo("SwapBuffers").size(), 1u);
-    // Deactivated, it stays released: painting does not take it back.
+    // Deactivated (the password dialog is up), it stays released: painting
+    // does not take it back, and draws and swaps nothing.
     windowProc(window, WM_ACTIVATEAPP, 0, 0);
+    win32script::clearCalls();
     windowProc(window, WM_PAINT, 0, 0);
     EXPECT_EQ(win32script::currentContext(), nullptr);
+    EXPECT_TRUE(callsTo("SwapBuffers").empty());
+    EXPECT_TRUE(glrec::driverFaults().empty()) << glrec::driverFaults().front();
+    EXPECT_FALSE(win32script::windowInfo(window).invalid);
 }
 
-// On the 95 line the flag keeps Ctrl+Alt+Del and Alt+Tab from the desk
-// behind a password: a set that failed is made again before each frame
-// until it holds. Elsewhere it guards nothing and is set once.
-TEST_F(HostFaults, TheRunningFlagIsSetAgainBeforeEachFrameUntilItHolds) {
-    const struct {
-        const char* name;
-        DWORD platform;
-        std::vector<bool> flagAtFrames;
-    } cases[] = {
-        {"95 line", VER_PLATFORM_WIN32_WINDOWS, {false, true, true}},
-        {"NT line", VER_PLATFORM_WIN32_NT, {false, false, false}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+// A running flag the system will not take it refuses again: asked for once
+// at the start and once at the end, on either line, while the saver draws on.
+TEST_F(HostFaults, ARunningFlagTheSystemRefusesIsAskedForOnce) {
+    for (DWORD platform : {DWORD(VER_PLATFORM_WIN32_WINDOWS), DWORD(VER_PLATFORM_WIN32_NT)}) {
+        SCOPED_TRACE(platform);
         resetHost();
-        win32script::setPlatform(c.platform);
+        win32script::setPlatform(platform);
         quitAtWait(3);
         auto flags = std::make_shared<std::vector<bool>>();
         win32script::onSwapBuffers(
             [flags](bool) { flags->push_back(win32script::screenSaverRunning()); });
-        win32script::faults().arm(1, "SystemParametersInfoA");
+        win32script::faults().armLasting(1, "SystemParametersInfoA");
         EXPECT_EQ(runOrbivane(testInstance(), "/s"), 1);
-        EXPECT_EQ(*flags, c.flagAtFrames);
-        // Set at the start, again once on the 95 line, and cleared at the end.
-        EXPECT_EQ(callsTo("SystemParametersInfoA").size(),
-                  c.platform == VER_PLATFORM_WIN32_NT ? 2u : 3u);
-        EXPECT_FALSE(win32script::screenSaverRunning());
+        EXPECT_EQ(*flags, (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(callsTo("SystemParametersInfoA").size(), 2u);
     }
 }
 
-TEST_F(HostFaults, AtTheEndTheFlagIsClearedAndTheContextsGivenBackWhateverFails) {
-    // The quit sequence's own calls: the flag's clearing (after its setting
-    // here), the window's destruction.
+TEST_F(HostFaults, AtTheEndTheContextsAndNotificationsAreGivenBackWhateverFails) {
+    // The quit sequence's own calls, failing for good: the flag's clearing
+    // (after its setting here), which leaves the flag as it is, and the
+    // window's destruction.
     const struct {
         const char* function;
         std::size_t nth;
-    } cases[] = {{"SystemParametersInfoA", 2}, {"DestroyWindow", 1}};
-    for (const auto& [function, nth] : cases) {
+        bool flagLeft;
+    } cases[] = {{"SystemParametersInfoA", 2, true}, {"DestroyWindow", 1, false}};
+    for (const auto& [function, nth, flagLeft] : cases) {
         SCOPED_TRACE(function);
         resetHost();
+        // A system that tells of the display's power, watched from creation.
+        win32script::offerPowerSettings(6, 2);
         createRenderingWindow();
+        ASSERT_EQ(win32script::powerSettingsHeld(), 1);
         runMode = saver;
         BOOL previous = FALSE;
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
-        win32script::faults().arm(nth, function);
+        win32script::faults().armLasting(nth, function);
         win32script::post(nullptr, WM_QUIT);
         EXPECT_EQ(runMainLoop(NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS), 1);
         EXPECT_EQ(win32script::faults().failed(), function);
-        EXPECT_FALSE(win32script::screenSaverRunning());
+        EXPECT_EQ(win32script::screenSaverRunning(), flagLeft);
         // The window may outlive its destruction that failed, but holds nothing.
         EXPECT_TRUE(win32script::liveContexts().empty());
         EXPECT_EQ(win32script::currentContext(), nullptr);
         EXPECT_EQ(win32script::dcsHeld(), 0);
+        EXPECT_EQ(win32script::powerSettingsHeld(), 0);
     }
 }
 
@@ -170,17 +170,45 @@ TEST_F(HostFaults, ADeskReadWrongAtTheStartIsCoveredFromTheFirstFrame) {
     }
 }
 
-TEST_F(HostFaults, APreviewParentNamedIsAskedAboutThreeTimes) {
-    for (int wrongAnswers : {1, 2}) {
-        SCOPED_TRACE(wrongAnswers);
+// A window that is gone stays gone: the parent is asked about once, and the
+// preview falls back to the foreground window, where it draws.
+TEST_F(HostFaults, APreviewParentNamedIsAskedAboutOnce) {
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone);
         resetHost();
         HWND foreground = win32script::makeForeignWindow(RECT{0, 0, 800, 600});
         HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
         win32script::setForegroundWindow(foreground);
-        quitAtWait(1);
-        for (int i = 1; i <= wrongAnswers; ++i) win32script::faults().armAlso(i, "IsWindow");
+        quitAtWait(2);
+        if (gone) win32script::faults().armLasting(1, "IsWindow");
         EXPECT_EQ(runOrbivane(testInstance(), ("/p " + decimal(parent)).c_str()), 1);
-        EXPECT_EQ(win32script::windowInfo(win32script::createdWindows().back()).parent, parent);
+        EXPECT_EQ(callsTo("IsWindow").size(), 1u);
+        const win32script::WindowInfo& made =
+            win32script::windowInfo(win32script::createdWindows().back());
+        EXPECT_EQ(made.parent, gone ? foreground : parent);
+        EXPECT_EQ(made.rect.right - made.rect.left, gone ? 800 : 200);
+        ASSERT_FALSE(glrec::draws().empty());
+        EXPECT_EQ(glrec::draws().back().state.viewport[2], gone ? 800 : 200);
+    }
+}
+
+// A size that cannot be read is the one the window was made with, whatever
+// message asks: the view is never left empty.
+TEST_F(HostFaults, AClientSizeThatCannotBeReadIsTheSizeGiven) {
+    for (const char* commandLine : {"/s", "/p %parent%"}) {
+        SCOPED_TRACE(commandLine);
+        resetHost();
+        win32script::setScreenSize(800, 600);
+        HWND parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
+        std::string line = commandLine;
+        if (line.find('%') != std::string::npos) line = "/p " + decimal(parent);
+        quitAtWait(2);
+        win32script::faults().armLasting(1, "GetClientRect");
+        EXPECT_EQ(runOrbivane(testInstance(), line.c_str()), 1);
+        ASSERT_FALSE(glrec::draws().empty());
+        const GLint* viewport = glrec::draws().back().state.viewport;
+        EXPECT_EQ(viewport[2], line == "/s" ? 800 : 200);
+        EXPECT_EQ(viewport[3], line == "/s" ? 600 : 150);
     }
 }
 
@@ -218,27 +246,40 @@ TEST_F(HostFaults, AStartThatGivesNoFrameInTimeEndsTheSaver) {
     }
 }
 
-// Without its thread there is no bound, and a watch that cannot end the
-// process leaves it stuck: both calls are tried again.
-TEST_F(HostFaults, TheWatchIsStartedAndEndsTheProcessThoughACallFails) {
+// The watch's calls, each asked once: without its thread there is no bound
+// and nothing else changes; a process it cannot terminate it exits; a flag
+// the system will not clear stays as it is.
+TEST_F(HostFaults, TheWatchEndsTheProcessThoughACallFails) {
     // The flag's clearing is its second call, after the setting here.
     const struct {
         const char* function;
         std::size_t nth;
-    } cases[] = {{"CreateThread", 1}, {"TerminateProcess", 1}, {"SystemParametersInfoA", 2}};
-    for (const auto& [function, nth] : cases) {
-        SCOPED_TRACE(function);
+        int threads;
+        std::size_t exits;
+        bool flagLeft;
+    } cases[] = {{"CreateThread", 1, 0, 0, true},
+                 {"TerminateProcess", 1, 1, 1, false},
+                 {"SystemParametersInfoA", 2, 1, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
         resetHost();
         runMode = saver;
-        win32script::faults().arm(nth, function);
+        if (faultModeOf("win32", c.function) == FaultMode::lasting) {
+            win32script::faults().armLasting(c.nth, c.function);
+        } else {
+            win32script::faults().arm(c.nth, c.function);
+        }
         BOOL previous = FALSE;
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, &previous, 0);
         ASSERT_TRUE(win32script::screenSaverRunning());
         startStartupWatch();
-        EXPECT_EQ(win32script::runThreads(), 1);
-        EXPECT_EQ(win32script::faults().failed(), function);
-        EXPECT_EQ(win32script::terminatedWith(), std::optional<UINT>(0u));
-        EXPECT_FALSE(win32script::screenSaverRunning());
+        EXPECT_EQ(win32script::runThreads(), c.threads);
+        EXPECT_EQ(win32script::faults().failed(), c.function);
+        EXPECT_EQ(callsTo(c.function).size(), c.nth);
+        EXPECT_EQ(win32script::terminatedWith(),
+                  c.threads == 0 ? std::nullopt : std::optional<UINT>(0u));
+        EXPECT_EQ(callsTo("ExitProcess").size(), c.exits);
+        EXPECT_EQ(win32script::screenSaverRunning(), c.flagLeft);
     }
 }
 

@@ -44,7 +44,6 @@ void resetHost(std::uint32_t clockMs) {
     displayOff = false;
     theTimer.holdPeriod(true);
     quitSequenceRunning = false;
-    saverRunningSet = false;
     stopDeskLayout();
 
     heldKeys = HeldKeys{};

@@ -213,11 +213,17 @@ TEST_F(Password, ChangeThroughTheRouter) {
         const char* file;
         bool routine;
         bool called;
+        // What the user is told when nothing can be changed.
+        std::vector<std::string> boxes;
     } cases[] = {
-        {"router present", "C:\\WINDOWS\\SYSTEM\\MPR.DLL", true, true},
-        {"routine missing", "C:\\WINDOWS\\SYSTEM\\MPR.DLL", false, false},
-        {"router elsewhere", "MPR.DLL", true, false},
-        {"no router", nullptr, false, false},
+        {"router present", "C:\\WINDOWS\\SYSTEM\\MPR.DLL", true, true, {}},
+        {"routine missing",
+         "C:\\WINDOWS\\SYSTEM\\MPR.DLL",
+         false,
+         false,
+         {"Couldn't get password change routine|Error"}},
+        {"router elsewhere", "MPR.DLL", true, false, {"MPR.DLL could not be found|Error"}},
+        {"no router", nullptr, false, false, {"MPR.DLL could not be found|Error"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +240,7 @@ TEST_F(Password, ChangeThroughTheRouter) {
             EXPECT_EQ(changes[0], "SCRSAVE," + decimal(window) + ",0,0");
         }
         EXPECT_TRUE(win32script::loadedModules().empty()) << "freed whether or not found";
-        EXPECT_TRUE(win32script::messageBoxes().empty());
+        EXPECT_EQ(boxTexts(), c.boxes);
     }
 }
 

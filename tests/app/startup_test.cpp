@@ -24,7 +24,14 @@ const char noHandle[] = "no window handle passed to app|Error";
 const char noRect[] = "Parent Rect could not be found|Error";
 const char noWindow[] = "No Window Available For Rendering|Error";
 
-// Windows of the desktop every case starts with.
+// Password changes asked of the system's router.
+int changesAsked = 0;
+DWORD WINAPI changePassword(LPCSTR, HWND, DWORD, DWORD) {
+    ++changesAsked;
+    return 0;
+}
+
+// Windows of the desktop every case starts with, and the password router.
 struct Desktop {
     HWND focus;
     HWND foreground;
@@ -38,6 +45,9 @@ Desktop makeDesktop() {
     d.parent = win32script::makeForeignWindow(RECT{10, 20, 210, 170});
     win32script::setFocusWindow(d.focus);
     win32script::setForegroundWindow(d.foreground);
+    win32script::provideModule("C:\\WINDOWS\\SYSTEM\\MPR.DLL",
+                               {{"PwdChangePasswordA", win32script::routine(changePassword)}});
+    changesAsked = 0;
     return d;
 }
 
@@ -98,7 +108,9 @@ TEST_F(Startup, MessagesAndExitCodes) {
         // A handle is looked for after the switch's two characters, in both modes alike.
         {"/a ", nullptr, {noHandle}, 1},
         {"", [] { win32script::fail().registerClass = true; }, {}, 0},
-        {"/c", [] { win32script::fail().registerClass = true; }, {}, 0},
+        // The one-shot modes need no window class.
+        {"/c", [] { win32script::fail().registerClass = true; }, {configureText}, 1},
+        {"/a", [] { win32script::fail().registerClass = true; }, {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("command line \"") + c.commandLine + "\"");
@@ -116,7 +128,7 @@ TEST_F(Startup, MessagesAndExitCodes) {
 }
 
 TEST_F(Startup, WindowClass) {
-    run("/c");
+    run("");
     const auto cls = win32script::registeredClass("Orbivane");
     ASSERT_TRUE(cls.has_value());
     EXPECT_EQ(cls->style, 0x23u);
@@ -151,6 +163,9 @@ TEST_F(Startup, OneShotModesStayAtHighPriority) {
                       call("SetPriorityClass", GetCurrentProcess(), HIGH_PRIORITY_CLASS)})
             << commandLine;
         EXPECT_TRUE(win32script::createdWindows().empty()) << commandLine;
+        // Nor do they register the class, which only a window needs.
+        EXPECT_TRUE(callsTo("RegisterClassA").empty()) << commandLine;
+        EXPECT_EQ(changesAsked, commandLine[1] == 'a' ? 1 : 0) << commandLine;
     }
 }
 
@@ -268,29 +283,32 @@ TEST_F(Startup, PreviewMode) {
 }
 
 TEST_F(Startup, PreviewWithoutParentRectangleFillsItsClientArea) {
-    // The window rectangle unreadable: the client area has the size, read
-    // again once; with that unreadable too, nothing is known and the window
-    // is empty.
-    const struct {
-        int clientRectFailures;
-        int width;
-        int height;
-    } cases[] = {{0, 200, 150}, {1, 200, 150}, {2, 0, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.clientRectFailures);
+    // The window rectangle unreadable: the client area has the size; with
+    // that unreadable too, there is nothing to draw in, which is said.
+    for (bool clientUnreadable : {false, true}) {
+        SCOPED_TRACE(clientUnreadable);
         resetHost();
         desktop = makeDesktop();
         quitAtWait(1);
         win32script::fail().getWindowRect = true;
-        for (int i = 1; i <= c.clientRectFailures; ++i)
-            win32script::faults().armAlso(i, "GetClientRect");
-        EXPECT_EQ(run("/p %parent%"), 1);
-        EXPECT_EQ(boxTexts(), std::vector<std::string>{noRect});
-        EXPECT_EQ(screenWidth, c.width);
-        EXPECT_EQ(screenHeight, c.height);
+        if (clientUnreadable) win32script::faults().armLasting(1, "GetClientRect");
+        EXPECT_EQ(run("/p %parent%"), clientUnreadable ? 0 : 1);
+        const std::vector<std::string> boxes = clientUnreadable
+                                                   ? std::vector<std::string>{noRect, noWindow}
+                                                   : std::vector<std::string>{noRect};
+        EXPECT_EQ(boxTexts(), boxes);
+        // The parent's, then (with a window) the window's own at its creation.
+        EXPECT_EQ(win32script::faults().callsByName().at("GetClientRect"),
+                  clientUnreadable ? 1u : 2u);
+        if (clientUnreadable) {
+            EXPECT_TRUE(win32script::createdWindows().empty());
+            continue;
+        }
+        EXPECT_EQ(screenWidth, 200);
+        EXPECT_EQ(screenHeight, 150);
         const win32script::WindowInfo& info = win32script::windowInfo(mainWindow);
-        EXPECT_EQ(info.rect.right - info.rect.left, c.width);
-        EXPECT_EQ(info.rect.bottom - info.rect.top, c.height);
+        EXPECT_EQ(info.rect.right - info.rect.left, 200);
+        EXPECT_EQ(info.rect.bottom - info.rect.top, 150);
         EXPECT_EQ(info.parent, desktop.parent);
     }
 }
@@ -407,7 +425,8 @@ TEST_F(Startup, FailedCreationStepStillShowsTheWindowAndEndsAtOnce) {
     // Ended at the loop's first turn: no wait, no update.
     EXPECT_TRUE(waitTimeouts().empty());
     EXPECT_TRUE(callsTo("InvalidateRect").empty());
-    EXPECT_TRUE(win32script::messageBoxes().empty());
+    // Said, for it ends as a run the user ended does.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"SetPixelFormat failed|Error"});
 }
 
 }  // namespace

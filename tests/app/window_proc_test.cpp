@@ -30,6 +30,8 @@ bool sceneInitialised() {
 class WindowProc : public HostTest {};
 
 TEST_F(WindowProc, CreationBindsAContextAndStartsTheScene) {
+    // A screen of the window's size, which its maximising keeps.
+    win32script::setScreenSize(640, 480);
     HWND window = createRenderingWindow(640, 480);
     ASSERT_NE(window, nullptr);
     EXPECT_NE(windowDC, nullptr);
@@ -55,9 +57,18 @@ TEST_F(WindowProc, FailedCreationStepsQuitButCreateTheWindow) {
          &win32script::Failures::choosePixelFormat,
          {"ChoosePixelFormat failed|Error"},
          false},
-        {"SetPixelFormat", &win32script::Failures::setPixelFormat, {}, false},
-        {"wglCreateContext", &win32script::Failures::createContext, {}, false},
-        {"wglMakeCurrent", &win32script::Failures::makeCurrent, {}, true},
+        {"SetPixelFormat",
+         &win32script::Failures::setPixelFormat,
+         {"SetPixelFormat failed|Error"},
+         false},
+        {"wglCreateContext",
+         &win32script::Failures::createContext,
+         {"wglCreateContext failed|Error"},
+         false},
+        {"wglMakeCurrent",
+         &win32script::Failures::makeCurrent,
+         {"wglMakeCurrent failed|Error"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,9 +170,12 @@ TEST_F(WindowProc, Activation) {
 TEST_F(WindowProc, SizeAndPaint) {
     HWND window = createRenderingWindow(640, 480);
     HDC dc = windowDC;
-    EXPECT_EQ(windowProc(window, WM_SIZE, 0, 0), 0);
-    EXPECT_EQ(clientRect.right, 640);
+    // The size comes with the message.
+    win32script::clearCalls();
+    EXPECT_EQ(windowProc(window, WM_SIZE, 0, (480 << 16) | 320), 0);
+    EXPECT_EQ(clientRect.right, 320);
     EXPECT_EQ(clientRect.bottom, 480);
+    EXPECT_TRUE(callsTo("GetClientRect").empty());
 
     win32script::clearCalls();
     EXPECT_EQ(windowProc(window, WM_PAINT, 0, 0), 0);

@@ -68,10 +68,6 @@ TEST_F(SpriteDraw, OneDrawAFrameWithTexturingAndArraysOnlyAroundIt) {
         "glVertexPointer(2, 5126, 32)",
         "glTexCoordPointer(2, 5126, 32)",
         "glColorPointer(4, 5126, 32)",
-        // Whether GL holds the array's pointers.
-        "glGetPointerv(32910)",
-        "glGetPointerv(32914)",
-        "glGetPointerv(32912)",
         "glDrawArrays(7, 0, 16)",  // GL_QUADS
         "glDisableClientState(32886)",
         "glDisableClientState(32888)",
@@ -268,21 +264,24 @@ TEST_F(SpriteDraw, BuildTouchesNoGLAndSubmitDrawsWhatItBuilt) {
     EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
 }
 
-// A pointer call that failed leaves GL reading where it read before, at
-// address 0 for the first draw: nothing is drawn until GL holds the array.
-TEST_F(SpriteDraw, NothingIsDrawnFromAnArrayGLDoesNotHold) {
+// A draw call that fails costs that draw alone: GL is left as the draw
+// leaves it, never reading from address 0, and the next frame draws. The
+// pointer calls only store an address, which no GL fails (the switch never
+// fails them), so GL always holds the arrays.
+TEST_F(SpriteDraw, AFailedDrawCallCostsThatDrawOnly) {
     place({{Vector3(10, 0, 0), Colour()}});
-    for (const char* function :
-         {"glVertexPointer", "glTexCoordPointer", "glColorPointer", "glGetPointerv"}) {
+    for (const char* function : {"glEnableClientState", "glBindTexture", "glDrawArrays",
+                                 "glVertexPointer", "glColorPointer"}) {
         SCOPED_TRACE(function);
         simpleView(cloud.sprites);
         glrec::faults().arm(1, function);
         cloud.draw();
-        EXPECT_EQ(glrec::faults().failed(), function);
-        EXPECT_TRUE(glrec::draws().empty());
+        const bool fallible = faultModeOf("gl", function) != FaultMode::never;
+        EXPECT_EQ(glrec::faults().failed(), fallible ? function : "");
         EXPECT_TRUE(glrec::driverFaults().empty()) << glrec::driverFaults().front();
-        // The arrays are off again after it, and the next frame draws.
+        // The arrays and texturing are off again after it, and the next frame draws.
         EXPECT_FALSE(glrec::enabled(GL_TEXTURE_2D));
+        glrec::clear();
         cloud.draw();
         EXPECT_EQ(glrec::draws().size(), 1u);
     }

@@ -1,8 +1,13 @@
-// The fault sweep: every fallible call the Windows host and the scene make in
-// scripted runs from start to exit, failed one at a time, one process per
-// fault point (the switch is armed from ORBIVANE_FAULT before static
-// construction); then a sample of pairs of faults. Each run is judged against
-// the fault-free run of its scenario, frame by frame.
+// The fault sweep: the fallible calls the Windows host and the scene make in
+// scripted runs from start to exit, failed as they fail on a real system
+// (fault_modes.h), one process per fault point (the switch is armed from
+// ORBIVANE_FAULT before static construction):
+// - once: each call of a function whose failure passes, failed alone;
+// - lasting: a function that answers the same when asked again, failed from
+//   one of its calls on, for each place and step it is first called from;
+// then a sample of pairs of faults in each mode. Each run is judged against
+// the fault-free run of its scenario, frame by frame: after a lasting fault
+// a fallback may draw a different picture, so long as it is a whole one.
 //
 //   fault_sweep            runs the sweep, prints the figures, fails on any
 //                          unsound point or pair, or when fewer points are reached
@@ -14,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,12 +32,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "app/display_power.h"
 #include "app/host_state.h"
 #include "app/startup.h"
 #include "app/startup_watch.h"
@@ -54,13 +62,16 @@ extern "C" time_t time(time_t* out) {
 
 namespace {
 
-// Fewer points than this means a scenario no longer reaches what it did
-// (2740 when the sweep was first written, the first sweep of the host having
-// found 1547; 2458 once the sprites took their view as data, without the six
-// reads of GL a frame that were fallible calls of their own; 3436 with the
-// scenarios of negative origins and of a stuck driver).
-constexpr std::size_t leastPoints = 3300;
-// Pairs of faults tried, from a fixed seed.
+// Fewer points than this in a mode means a scenario no longer reaches what it
+// did (2740 when the sweep was first written, the first sweep of the host
+// having found 1547; 2458 once the sprites took their view as data, without
+// the six reads of GL a frame that were fallible calls of their own; 3436
+// with the scenarios of negative origins and of a stuck driver; then split
+// by the way each call fails, with scenarios of the display's power, a paint
+// under the password dialog and a portrait monitor).
+constexpr std::size_t leastOncePoints = 3800;
+constexpr std::size_t leastLastingPoints = 500;
+// Pairs of faults tried in each mode, from a fixed seed.
 constexpr std::size_t pairsToTry = 300;
 constexpr std::uint32_t pairSeed = 22;
 // A point's run takes a fraction of a second; past this it counts as hung.
@@ -69,7 +80,16 @@ constexpr int pointLimitSeconds = 5;
 // ---------------------------------------------------------------------------
 // The scenarios
 
-enum EventKind { keyPress, click, altF4, reactivate, displayChange, closeSettings };
+enum EventKind {
+    keyPress,
+    click,
+    altF4,
+    reactivate,
+    displayChange,
+    closeSettings,
+    displayOffEvent,
+    displayOnEvent
+};
 
 struct Event {
     unsigned atMs;  // on the scripted clock, from the start
@@ -91,6 +111,10 @@ struct Scenario {
     std::vector<Event> events;
     // A call of the driver that never returns, or null.
     const char* stallsIn = nullptr;
+    // The system tells of the display's power (Windows 8's setting).
+    bool tellsPower = false;
+    // The password dialog uncovers the saver, which gets a paint meanwhile.
+    bool paintInDialog = false;
 };
 
 constexpr unsigned startMs = 100000;
@@ -144,6 +168,35 @@ const Scenario scenarios[] = {
      {{60, keyPress, 'A'}, {120, closeSettings, 0}}},
     {"configure", "/c", VER_PLATFORM_WIN32_WINDOWS, {primary}, {}, noPassword, {}},
     {"change-password", "/a %dialog%", VER_PLATFORM_WIN32_WINDOWS, {primary}, {}, noPassword, {}},
+    // The display off, a monitor removed meanwhile, and on again.
+    {"saver-nt-power",
+     "/s",
+     VER_PLATFORM_WIN32_NT,
+     {primary, RECT{1024, 0, 1824, 600}},
+     {primary},
+     noPassword,
+     {{60, displayOffEvent, 0}, {120, displayChange, 0}, {180, displayOnEvent, 0}, {240, altF4, 0}},
+     nullptr,
+     true},
+    // A paint while the password dialog is up; the setting stored as a number.
+    {"saver-95-dialog-paint",
+     "/s",
+     VER_PLATFORM_WIN32_WINDOWS,
+     {primary},
+     {},
+     wrongThenRight,
+     {{60, keyPress, 'A'}, {120, keyPress, 'B'}},
+     nullptr,
+     false,
+     true},
+    // A portrait monitor beside ones of negative origins; the left one goes.
+    {"saver-nt-portrait",
+     "/s",
+     VER_PLATFORM_WIN32_NT,
+     {primary, RECT{-800, -200, 0, 400}, RECT{1024, -300, 1624, 724}},
+     {primary, RECT{1024, -300, 1624, 724}},
+     noPassword,
+     {{60, displayChange, 0}, {120, altF4, 0}}},
     // A driver that never gives a context: the start-up watch ends the saver.
     {"saver-95-stuck",
      "/s",
@@ -162,16 +215,36 @@ const Scenario* findScenario(const std::string& name) {
     return nullptr;
 }
 
-// The exit code of a run a failure of start-up ended, by the function that
-// failed: 0 when no window could be had for drawing, 1 when the window's
-// creation step failed (its quit message ends the loop as any end does).
-// Any other run ends as the fault-free one does.
+// The exit code of a run a failure ended, by the function that failed (and
+// the function that called it, where it matters), the first row that fits:
+// 0 when the message queue cannot be read or no window could be had for
+// drawing, 1 when the window's creation step failed (its quit message ends
+// the loop as any end does). Any other run ends as the fault-free one does.
 const struct {
     const char* function;
+    const char* caller;
     int exitCode;
-} endingExitCodes[] = {{"RegisterClassA", 0},    {"CreateWindowExA", 0}, {"GetDC", 1},
-                       {"ChoosePixelFormat", 1}, {"SetPixelFormat", 1},  {"wglCreateContext", 1},
-                       {"wglMakeCurrent", 1}};
+} endingExitCodes[] = {{"GetMessageA", nullptr, 0},
+                       {"RegisterClassA", nullptr, 0},
+                       {"CreateWindowExA", nullptr, 0},
+                       // Neither of the preview parent's rectangles.
+                       {"GetClientRect", "startPreview", 0},
+                       {"GetDC", nullptr, 1},
+                       {"ChoosePixelFormat", nullptr, 1},
+                       {"SetPixelFormat", nullptr, 1},
+                       {"wglCreateContext", nullptr, 1},
+                       {"wglMakeCurrent", nullptr, 1}};
+
+// A lasting fault that ends the run must say why, but for these, each with why.
+const struct {
+    const char* function;
+    const char* reason;
+} quietEnds[] = {
+    {"RegisterClassA", "documented to end with 0 and no word"},
+    {"GetMessageA", "a message box would need the queue that cannot be read"},
+    {"IsWindow", "the window the password dialog would belong to is gone"},
+    {"ValidateRect", "a window that can be neither painted nor validated is gone"},
+};
 
 // The points allowed to close the saver without the password, by function
 // and the function that calls it, each with why.
@@ -190,6 +263,14 @@ const struct {
     {"GetProcAddress", "loadVerifyRoutine", "VerifyScreenSavePwd is not in PASSWORD.CPL: as above"},
     {"IsWindow", "verifySaverPassword",
      "the window the dialog would belong to is gone: nobody is left to ask"},
+    {"GetMessageA", "int runMainLoopWith<FrameTimer>",
+     "the queue cannot be read: no key could reach the password dialog, and a saver nobody "
+     "can close would lock the user out"},
+    {"SystemParametersInfoA", "setSaverRunning",
+     "the system will not hold its keys off the desk: the password is still asked for, but "
+     "Ctrl+Alt+Del reaches the desk"},
+    {"CreateThread", "startStartupWatch",
+     "no thread to watch the start: a driver that never returns leaves nothing to end it"},
 };
 
 // Missing message boxes a failed call excuses: its own box, or the thread
@@ -206,6 +287,9 @@ struct Frame {
     unsigned atMs;
     std::uint64_t content;
     std::string fault;  // "" for a frame whose picture is where it belongs
+    // Not where the desk would have it, but a whole picture over the window
+    // the host made: what a fallback may draw.
+    bool whole = false;
 };
 
 struct StepSeen {
@@ -232,6 +316,8 @@ struct Run {
     // cleared again while the saver still ran.
     bool flagHeld = false;
     bool flagDropped = false;
+    // The fallible calls of each stand-in made before each event fired.
+    std::vector<std::pair<std::size_t, std::size_t>> callsAtEvents;
 };
 
 Run run;
@@ -267,6 +353,7 @@ BOOL WINAPI verifyScreenSavePwd(HWND window) {
     ++run.steps[step()].verifies;
     // The system's dialog takes the activation while it is open.
     win32script::send(window, WM_ACTIVATEAPP, 0);
+    if (run.scenario->paintInDialog) win32script::send(window, WM_PAINT);
     win32script::send(window, WM_ACTIVATEAPP, 1);
     return ++run.verifies >= 2 ? TRUE : FALSE;
 }
@@ -276,8 +363,26 @@ DWORD WINAPI pwdChangePasswordA(LPCSTR, HWND, DWORD, DWORD) {
     return 0;
 }
 
+// POWERBROADCAST_SETTING of the console display's state, off or on.
+struct DisplayState {
+    GUID setting;
+    DWORD length;
+    DWORD value;
+};
+const GUID consoleDisplay = {
+    0x6FE69556, 0x704A, 0x47A0, {0x8F, 0x24, 0xC2, 0x8D, 0x93, 0x6F, 0xDA, 0x47}};
+const DisplayState displayOffState{consoleDisplay, sizeof(DWORD), 0};
+const DisplayState displayOnState{consoleDisplay, sizeof(DWORD), 1};
+constexpr WPARAM powerSettingChange = 0x8013;
+
 void fire(const Event& e) {
     switch (e.kind) {
+        case displayOffEvent:
+        case displayOnEvent:
+            win32script::post(mainWindow, powerBroadcastMessage, powerSettingChange,
+                              reinterpret_cast<LPARAM>(
+                                  e.kind == displayOffEvent ? &displayOffState : &displayOnState));
+            break;
         case keyPress:
             win32script::post(mainWindow, WM_KEYDOWN, e.key);
             win32script::post(mainWindow, WM_KEYUP, e.key);
@@ -309,6 +414,7 @@ void onTime() {
     const std::vector<Event>& events = run.scenario->events;
     while (run.next < events.size() && nowMs() >= events[run.next].atMs) {
         closeStep();
+        run.callsAtEvents.push_back({win32script::faults().calls(), glrec::faults().calls()});
         fire(events[run.next]);
         ++run.next;
     }
@@ -375,13 +481,16 @@ bool rectIs(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Why the frame just presented is not the picture the desk should show, or "".
-std::string frameFault(bool presented) {
+// Why the frame just presented is not the picture the desk should show, or
+// "". With `anyPlace`, the window may lie anywhere and its views be any that
+// lie inside it: whether the frame is a whole picture in the window the host has.
+std::string frameFault(bool presented, bool anyPlace) {
     if (!presented) return "not presented";
     if (mainWindow == nullptr || !win32script::windowInfo(mainWindow).alive) return "no window";
     std::vector<View> views;
     const RECT want = expectedWindow(views);
-    if (!rectIs(win32script::windowInfo(mainWindow).rect, want)) return "window misplaced";
+    const RECT has = win32script::windowInfo(mainWindow).rect;
+    if (!anyPlace && !rectIs(has, want)) return "window misplaced";
     if (glContext == nullptr || win32script::currentContext() != glContext ||
         win32script::liveContexts().count(glContext) == 0) {
         return "no current context";
@@ -398,6 +507,18 @@ std::string frameFault(bool presented) {
         return "cleared wrong";
     }
     const auto& draws = glrec::draws();
+    if (anyPlace) {
+        views.clear();
+        for (const glrec::Draw& d : draws) {
+            const GLint* at = d.state.viewport;
+            if (at[2] <= 0 || at[3] <= 0 || at[0] < 0 || at[1] < 0 ||
+                at[0] + at[2] > has.right - has.left || at[1] + at[3] > has.bottom - has.top) {
+                return "a view outside the window";
+            }
+            views.push_back(View{at[0], at[1], at[2], at[3]});
+        }
+        if (views.empty()) return "views drawn: 0";
+    }
     if (draws.size() != views.size()) return "views drawn: " + std::to_string(draws.size());
     // The camera works the view out itself and hands it to the sprites: what a
     // failed call can spoil is GL's part, where the quads land and how they blend.
@@ -475,7 +596,9 @@ void onSwap(bool presented) {
     const bool flag = win32script::screenSaverRunning();
     if (guarded && flag) run.flagHeld = true;
     if (guarded && !flag && run.flagHeld) run.flagDropped = true;
-    run.steps[step()].frames.push_back(Frame{nowMs(), frameContent(), frameFault(presented)});
+    Frame frame{nowMs(), frameContent(), frameFault(presented, false)};
+    frame.whole = frame.fault.empty() || frameFault(presented, true).empty();
+    run.steps[step()].frames.push_back(frame);
     glrec::clear();
 }
 
@@ -510,6 +633,28 @@ void printSites(const FaultCounter& counter) {
     }
 }
 
+// "log <stand-in> <function> <site> <step>" for each fallible call, in order.
+void printCallLog() {
+    const struct {
+        const char* name;
+        const FaultCounter& counter;
+        bool win32;
+    } standIns[] = {{"win32", win32script::faults(), true}, {"gl", glrec::faults(), false}};
+    for (const auto& s : standIns) {
+        const auto& calls = s.counter.fallibleCalls();
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            while (at < run.callsAtEvents.size() &&
+                   (s.win32 ? run.callsAtEvents[at].first : run.callsAtEvents[at].second) <= i)
+                ++at;
+            std::printf("log %s %s %zx %zu\n", s.name, calls[i].function.c_str(),
+                        static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(calls[i].site) -
+                                                 imageBase()),
+                        at);
+        }
+    }
+}
+
 const char systemFolder[] = "C:\\WINDOWS\\SYSTEM\\";
 
 int runOne(const Scenario& scenario) {
@@ -521,7 +666,10 @@ int runOne(const Scenario& scenario) {
     theTimer.setPaused(false);
     win32script::setPlatform(scenario.platform);
     win32script::setMonitors(scenario.monitors);
-    if (scenario.password == wrongThenRight) {
+    if (scenario.tellsPower) win32script::offerPowerSettings(6, 2);
+    if (scenario.password == wrongThenRight && scenario.paintInDialog) {
+        win32script::registry().usePassword = 1u;
+    } else if (scenario.password == wrongThenRight) {
         win32script::registry().type = REG_SZ;
         win32script::registry().stored = std::string("1\0", 2);
     } else {
@@ -537,7 +685,14 @@ int runOne(const Scenario& scenario) {
     win32script::setParent(run.box, run.dialog);
     win32script::setForegroundWindow(run.dialog);
     win32script::setFocusWindow(run.dialog);
-    win32script::onWait([](DWORD) { onTime(); });
+    win32script::onWait([](DWORD timeout) {
+        // Waiting for messages alone (the display off): the user's next
+        // event is what comes.
+        const std::vector<Event>& events = run.scenario->events;
+        if (timeout == INFINITE && run.next < events.size() && nowMs() < events[run.next].atMs)
+            win32script::advanceClock(events[run.next].atMs - nowMs());
+        onTime();
+    });
     win32script::onSleep([](DWORD) { onTime(); });
     win32script::onSwapBuffers(onSwap);
     if (scenario.stallsIn != nullptr) win32script::stallIn(scenario.stallsIn, stalled);
@@ -584,12 +739,16 @@ int runOne(const Scenario& scenario) {
         if (win32script::openKeys() != 0 && !failed("RegCloseKey")) left.push_back("registry key");
         if (!win32script::loadedModules().empty() && !failed("FreeLibrary"))
             left.push_back("module");
+        if (win32script::powerSettingsHeld() != 0 && !failed("UnregisterPowerSettingNotification"))
+            left.push_back("power-setting registration");
     }
     // The timer holds its period until the process ends, unless the watch gave it back.
-    const int periods = terminated ? 0 : theTimer.timerPeriod() > 0 ? 1 : 0;
+    const int periods = terminated ? 0 : theTimer.holdsPeriod() ? 1 : 0;
     if (win32script::timerPeriodsHeld() != periods && !failed("timeEndPeriod"))
         left.push_back("timer period");
-    if (win32script::screenSaverRunning()) left.push_back("screen-saver-running flag");
+    // A flag the system would not clear stays as it is.
+    if (win32script::screenSaverRunning() && !failed("SystemParametersInfoA"))
+        left.push_back("screen-saver-running flag");
     if (run.flagDropped) left.push_back("the running flag cleared while the saver ran");
 
     std::printf("points %zu %zu\n", win32script::faults().calls(), glrec::faults().calls());
@@ -597,6 +756,9 @@ int runOne(const Scenario& scenario) {
                 win32script::faults().failed().c_str(), glrec::faults().failed().c_str());
     printSites(win32script::faults());
     printSites(glrec::faults());
+    // The fault-free run tells every fallible call, with its site and step:
+    // the sweep's points are chosen from them.
+    if (std::getenv("ORBIVANE_FAULT") == nullptr) printCallLog();
     // The Windows calls by function: the sweep finds the fallbacks a fault
     // leads to (calls the fault-free run never makes this often).
     const auto& upToFault = win32script::faults().callsByNameAtFirstFailure();
@@ -612,8 +774,8 @@ int runOne(const Scenario& scenario) {
         const StepSeen& s = run.steps[i];
         std::printf("step %zu %d %d\n", i, s.verifies, s.changes);
         for (const Frame& f : s.frames) {
-            std::printf("frame %zu %u %llx %s\n", i, f.atMs,
-                        static_cast<unsigned long long>(f.content),
+            std::printf("frame %zu %u %llx %d %s\n", i, f.atMs,
+                        static_cast<unsigned long long>(f.content), f.whole ? 1 : 0,
                         f.fault.empty() ? "-" : f.fault.c_str());
         }
         for (const std::string& b : s.boxes) std::printf("box %zu %s\n", i, b.c_str());
@@ -655,6 +817,13 @@ struct Seen {
     std::vector<StepSeen> steps;
     std::vector<std::string> left;
     std::vector<std::string> driver;
+    // The fault-free run's fallible calls, in order, of each stand-in.
+    struct Logged {
+        std::string function;
+        std::size_t site;
+        int step;
+    };
+    std::vector<Logged> win32Log, glLog;
 };
 
 Seen parse(const std::string& out) {
@@ -678,6 +847,12 @@ Seen parse(const std::string& out) {
             Site site;
             words >> site.function >> std::hex >> site.offset;
             seen.sites.push_back(site);
+        } else if (what == "log") {
+            std::string standIn;
+            Seen::Logged logged;
+            words >> standIn >> logged.function >> std::hex >> logged.site >> std::dec >>
+                logged.step;
+            (standIn == "gl" ? seen.glLog : seen.win32Log).push_back(logged);
         } else if (what == "calls") {
             std::string function;
             std::size_t all = 0, upToFault = 0;
@@ -698,7 +873,9 @@ Seen parse(const std::string& out) {
         } else if (what == "frame") {
             std::size_t i = 0;
             Frame f;
-            words >> i >> f.atMs >> std::hex >> f.content >> std::dec;
+            int whole = 0;
+            words >> i >> f.atMs >> std::hex >> f.content >> std::dec >> whole;
+            f.whole = whole != 0;
             f.fault = rest();
             if (f.fault == "-") f.fault.clear();
             if (i < seen.steps.size()) seen.steps[i].frames.push_back(f);
@@ -747,8 +924,9 @@ struct Judged {
     std::string why;
 };
 
-bool listedFailOpen(const Seen& f) {
+bool listedFailOpen(const Seen& f, const char* only = nullptr) {
     for (const Site& site : f.sites) {
+        if (only != nullptr && site.function != only) continue;
         const std::string caller = siteCaller(site.offset);
         for (const auto& allowed : failOpenAllowed) {
             if (site.function == allowed.function && caller == allowed.caller) return true;
@@ -760,10 +938,36 @@ bool listedFailOpen(const Seen& f) {
 int expectedEndingExitCode(const Seen& f, const Seen& ref) {
     for (const auto& e : endingExitCodes) {
         for (const Site& site : f.sites) {
-            if (site.function == e.function) return e.exitCode;
+            if (site.function == e.function &&
+                (e.caller == nullptr || siteCaller(site.offset) == e.caller))
+                return e.exitCode;
         }
     }
     return ref.exitCode;
+}
+
+// How a function of either stand-in fails (GL's are named gl...).
+FaultMode modeOf(const std::string& function) {
+    return faultModeOf(function.rfind("gl", 0) == 0 ? "gl" : "win32", function.c_str());
+}
+
+bool anyFailed(const Seen& f, FaultMode mode) {
+    for (const Site& site : f.sites) {
+        if (modeOf(site.function) == mode) return true;
+    }
+    return false;
+}
+
+// A failure that may end the run without a word: one that passes (the old
+// rule of a single fault), or one listed.
+bool mayEndQuietly(const Seen& f) {
+    if (anyFailed(f, FaultMode::once)) return true;
+    for (const Site& site : f.sites) {
+        for (const auto& quiet : quietEnds) {
+            if (site.function == quiet.function) return true;
+        }
+    }
+    return false;
 }
 
 bool excusesMissingBox(const Seen& f) {
@@ -777,8 +981,11 @@ bool excusesMissingBox(const Seen& f) {
 
 // Frames of step s that are wrong: shown wrong, or unlike the fault-free
 // run's frame at the same moment, or (unless the run ended in this step)
-// missing where that run showed one.
-int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string& first) {
+// missing where that run showed one. After a lasting fault, a whole picture
+// in the window the host made is a fallback's, not wrong. Frames wrong only
+// for the running flag are counted in `flagClear`.
+int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, bool lasting,
+                std::string& first, int& flagClear) {
     int wrong = 0;
     for (const Frame& f : x.frames) {
         const Frame* same = nullptr;
@@ -786,6 +993,14 @@ int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string
             if (g.atMs == f.atMs) same = &g;
         }
         std::string fault = f.fault;
+        if (fault == "screen-saver-running flag clear") {
+            ++flagClear;
+            continue;
+        }
+        if (lasting && !fault.empty() && f.whole) continue;
+        // A fallback may draw where the full run drew nothing (without the
+        // display's power notifications, say).
+        if (fault.empty() && same == nullptr && lasting) continue;
         if (fault.empty() && same == nullptr) fault = "a frame the full run has not";
         if (fault.empty() && same->content != f.content) fault = "content";
         if (fault.empty()) continue;
@@ -793,6 +1008,16 @@ int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string
         if (first.empty()) first = fault;
     }
     if (endsHere) return wrong;
+    // After a lasting fault the frames may come at other moments (a fallback
+    // that draws through the display's sleep): only a step that lost all of
+    // them has stopped drawing.
+    if (lasting) {
+        if (x.frames.empty() && !r.frames.empty()) {
+            ++wrong;
+            if (first.empty()) first = "stopped drawing";
+        }
+        return wrong;
+    }
     for (const Frame& g : r.frames) {
         bool shown = false;
         for (const Frame& f : x.frames) shown = shown || f.atMs == g.atMs;
@@ -803,20 +1028,30 @@ int wrongFrames(const StepSeen& r, const StepSeen& x, bool endsHere, std::string
     return wrong;
 }
 
-// Judges a faulted run against the fault-free one, allowing this many wrong frames.
+// Judges a faulted run against the fault-free one, allowing this many wrong
+// frames. A fault that passes may end the run quietly at its step; a lasting
+// one must end it with a word (but for quietEnds), or be met by a fallback
+// that goes on drawing whole pictures.
 Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrongAllowed) {
     if (f.timedOut) {
         return {unsound, "hung: no end within the " + std::to_string(pointLimitSeconds) +
                              " s limit per point"};
     }
     if (!f.complete) return {unsound, "crashed or a sanitizer stopped it"};
-    if (f.hung) return {unsound, "hung: " + f.hang};
+    if (f.hung) {
+        // A stuck driver and no watch: nothing in the process can end it.
+        if (scenario.stallsIn != nullptr && listedFailOpen(f, "CreateThread"))
+            return {failOpen, "stuck in the driver without its watch"};
+        return {unsound, "hung: " + f.hang};
+    }
     if (!f.driver.empty()) return {unsound, "a driver would fail: " + f.driver.front()};
     if (!f.left.empty()) return {unsound, "left behind: " + f.left.front()};
     const int fs = f.faultStep;
-    // Ended by a fault: a quiet exit or one after a message, at the step
-    // that fault came in. Any other end must be the full run's.
-    const bool atFault = f.endStep == fs || f.endStep == f.lastFaultStep;
+    const bool lasting = anyFailed(f, FaultMode::lasting);
+    // Ended by a fault: at the step that fault came in (or, failing for
+    // good, any step it failed in since). Any other end must be the full run's.
+    const bool atFault = f.endStep == fs || f.endStep == f.lastFaultStep ||
+                         (lasting && fs <= f.endStep && f.endStep <= f.lastFaultStep);
     if (f.endStep > ref.endStep) return {unsound, "ran on past its end"};
     if (f.endStep < ref.endStep && !atFault) {
         return {unsound, "ended at a later step, not at the fault"};
@@ -830,24 +1065,36 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
     }
 
     int glitches = 0;
+    int flagClear = 0;
     std::string firstWrong;
     bool unasked = false;
     for (int s = fs; s <= f.endStep; ++s) {
         const StepSeen& r = ref.steps[s];
         const StepSeen& x = f.steps[s];
         const bool endsHere = atFault && s == f.endStep;
-        glitches += wrongFrames(r, x, endsHere, firstWrong);
+        glitches += wrongFrames(r, x, endsHere, lasting, firstWrong, flagClear);
+        const bool faultHere = s == fs || s == f.lastFaultStep || (lasting && s > fs);
         if (endsHere) {
             // Never asked more often than the user pressed.
             if (x.verifies > r.verifies || x.changes > r.changes) {
                 return {unsound, "password asked more often"};
             }
             unasked = x.verifies < r.verifies || f.endStep < ref.endStep;
+            // Less done than asked for, for good: said, unless it may end quietly.
+            const bool cutShort = f.endStep < ref.endStep || x.changes < r.changes ||
+                                  f.exitCode != ref.exitCode ||
+                                  (x.frames.empty() && !r.frames.empty());
+            bool said = false;
+            for (const std::string& b : x.boxes) {
+                said = said || std::find(r.boxes.begin(), r.boxes.end(), b) == r.boxes.end();
+            }
+            if (lasting && cutShort && !said && !mayEndQuietly(f)) {
+                return {unsound, "ended without a word"};
+            }
         } else {
             if (x.verifies != r.verifies) return {unsound, "password asked differently"};
             if (x.changes != r.changes) return {unsound, "password change"};
         }
-        const bool faultHere = s == fs || s == f.lastFaultStep;
         if (!faultHere && x.boxes != r.boxes) return {unsound, "message boxes after the fault"};
         if (faultHere && !endsHere) {
             // A message about the failure may come; the boxes the run shows
@@ -865,6 +1112,12 @@ Judged judge(const Scenario& scenario, const Seen& ref, const Seen& f, int wrong
     }
     if (glitches > wrongAllowed) {
         return {unsound, "wrong frames: " + std::to_string(glitches) + " (" + firstWrong + ")"};
+    }
+    // Frames drawn while the system would not hold its keys off the desk.
+    if (flagClear > 0) {
+        if (!listedFailOpen(f, "SystemParametersInfoA"))
+            return {unsound, "screen-saver-running flag clear"};
+        return {failOpen, "the desk's keys not held off"};
     }
     // Closed, once the user asked to, without the password given: only
     // where the list allows it.
@@ -970,21 +1223,154 @@ struct Tally {
         ++points;
         (v == ::sound ? sound : v == ::failOpen ? failOpen : unsound)++;
     }
+    void add(const Tally& t) {
+        points += t.points;
+        sound += t.sound;
+        failOpen += t.failOpen;
+        unsound += t.unsound;
+    }
 };
 
-std::string faultText(const char* standIn, std::size_t nth) {
-    return std::string(standIn) + ":" + std::to_string(nth);
+// A fault point: what ORBIVANE_FAULT is set to, and the call it starts at in
+// the fault-free run's log.
+struct Point {
+    std::string fault;
+    bool gl;
+    std::size_t index;  // in that stand-in's log, from 0
+};
+
+// The fault to arm for a call of `function` from its nth call on, as it fails.
+std::string faultFor(const std::string& function, std::size_t nth) {
+    const bool gl = function.rfind("gl", 0) == 0;
+    return std::string(gl ? "gl:" : "win32:") + function + ":" + std::to_string(nth) +
+           (modeOf(function) == FaultMode::lasting ? "+" : "");
+}
+
+// The once points: each call of a function whose failure passes. The
+// lasting points: a lasting function from one of its calls on, for the first
+// call of it from each place in each step (a later call from the same place
+// and step fails as that one does).
+std::vector<Point> pointsOf(const Seen& ref, FaultMode mode) {
+    std::vector<Point> points;
+    for (bool gl : {false, true}) {
+        const auto& log = gl ? ref.glLog : ref.win32Log;
+        std::map<std::string, std::size_t> nth;
+        std::set<std::tuple<std::string, std::size_t, int>> seen;
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            const Seen::Logged& call = log[i];
+            const std::size_t n = ++nth[call.function];
+            if (modeOf(call.function) != mode) continue;
+            if (mode == FaultMode::once) {
+                points.push_back(
+                    Point{std::string(gl ? "gl:" : "win32:") + std::to_string(i + 1), gl, i});
+                continue;
+            }
+            if (!seen.insert({call.function, call.site, call.step}).second) continue;
+            points.push_back(Point{faultFor(call.function, n), gl, i});
+        }
+    }
+    return points;
+}
+
+const char* modeName(FaultMode mode) {
+    return mode == FaultMode::once ? "once" : "lasting";
+}
+
+struct ModeResult {
+    Tally points, pairs;
+    std::size_t fallbackPairs = 0;
+};
+
+// One mode's points of one scenario, and its share of that mode's pairs.
+void sweepMode(const char* self, const Scenario& scenario, const Seen& ref, FaultMode mode,
+               std::size_t pairShare, PairSource& source, int jobs, bool verbose,
+               std::set<Site>& sites, ModeResult& result) {
+    const std::vector<Point> points = pointsOf(ref, mode);
+    std::vector<std::string> faults;
+    for (const Point& p : points) faults.push_back(p.fault);
+    const std::vector<std::string> outs = runAll(self, scenario, faults, jobs);
+    Tally one;
+    std::vector<Seen> seen;
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        seen.push_back(parse(outs[i]));
+        const Seen& f = seen.back();
+        const Judged j = judge(scenario, ref, f, 1);
+        one.add(j.verdict);
+        for (const Site& site : f.sites) sites.insert(site);
+        if (j.verdict == unsound || (verbose && j.verdict == failOpen)) {
+            std::printf("  %s %s (%s at %s, step %d): %s\n", scenario.name, faults[i].c_str(),
+                        f.failed.c_str(),
+                        f.sites.empty() ? "?" : siteCaller(f.sites[0].offset, true).c_str(),
+                        f.faultStep, j.why.c_str());
+        }
+    }
+    std::printf("%s, %s: fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n",
+                scenario.name, modeName(mode), one.points, one.sound, one.failOpen, one.unsound);
+    result.points.add(one);
+
+    // Its share of the pairs: a point, then another of the same mode at a
+    // later call of the fault-free run (of either stand-in); the second of a
+    // lasting pair is a function of its own.
+    std::vector<std::string> pairFaults;
+    for (std::size_t n = 0; n < pairShare && points.size() > 1; ++n) {
+        const Point& first = points[source.below(points.size())];
+        std::vector<const Point*> later;
+        for (const Point& p : points) {
+            if (p.gl == first.gl && p.index <= first.index) continue;
+            if (mode == FaultMode::lasting) {
+                const auto& log = p.gl ? ref.glLog : ref.win32Log;
+                const auto& firstLog = first.gl ? ref.glLog : ref.win32Log;
+                if (log[p.index].function == firstLog[first.index].function) continue;
+            }
+            later.push_back(&p);
+        }
+        if (later.empty()) continue;
+        pairFaults.push_back(first.fault + "," + later[source.below(later.size())]->fault);
+    }
+    // And each fallback a fault leads to, failed too (as it fails): the first
+    // call after the fault of a function the run makes more often than the
+    // fault-free one, once for each place a fault is made and function (a
+    // lasting fault: for each function failed, which fails the same from
+    // wherever it is called).
+    std::set<std::pair<Site, std::string>> fallbacks;
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        const Seen& f = seen[i];
+        if (f.sites.empty()) continue;
+        for (const auto& [function, counts] : f.calls) {
+            const auto inRef = ref.calls.find(function);
+            const std::size_t refCount = inRef == ref.calls.end() ? 0 : inRef->second.first;
+            if (counts.first <= refCount || counts.second >= counts.first) continue;
+            if (faultModeOf("win32", function.c_str()) == FaultMode::never) continue;
+            const Site key =
+                mode == FaultMode::lasting ? Site{f.sites.front().function, 0} : f.sites.front();
+            if (!fallbacks.insert({key, function}).second) continue;
+            pairFaults.push_back(faults[i] + "," + faultFor(function, counts.second + 1));
+            ++result.fallbackPairs;
+        }
+    }
+    const std::vector<std::string> pairOuts = runAll(self, scenario, pairFaults, jobs);
+    for (std::size_t i = 0; i < pairFaults.size(); ++i) {
+        const Seen f = parse(pairOuts[i]);
+        const Judged j = judge(scenario, ref, f, 2);
+        result.pairs.add(j.verdict);
+        if (j.verdict == unsound || verbose) {
+            std::string failed;
+            for (const Site& site : f.sites) failed += " " + site.function;
+            std::printf("  %s pair %s (%s, step %d): %s\n", scenario.name, pairFaults[i].c_str(),
+                        failed.c_str() + (failed.empty() ? 0 : 1), f.faultStep,
+                        j.verdict == unsound ? j.why.c_str() : "sound");
+        }
+    }
 }
 
 int sweep(const char* self) {
     const char* jobsText = std::getenv("ORBIVANE_FAULT_JOBS");
     const int jobs = jobsText != nullptr && std::atoi(jobsText) > 0 ? std::atoi(jobsText) : 4;
     const bool verbose = std::getenv("ORBIVANE_FAULT_VERBOSE") != nullptr;
-    Tally all, pairs;
     std::set<Site> sites;
-    std::size_t refPoints = 0;
-    std::size_t fallbackPairs = 0;
     std::vector<Seen> refs;
+    std::map<FaultMode, std::size_t> refPoints;
+    std::set<std::string> unclassified;
     for (const Scenario& scenario : scenarios) {
         const Seen ref = parse(runAll(self, scenario, {""}, 1).front());
         // The fault-free run plays its whole script, draws only sound frames
@@ -998,113 +1384,59 @@ int sweep(const char* self) {
         }
         if (!ref.complete || ref.hung || !ref.left.empty() || !ref.driver.empty() ||
             !wrong.empty() || !whole) {
-            std::printf("%s: the fault-free run is itself wrong (%s%s%s)\n", scenario.name,
+            std::printf("%s: the fault-free run is itself wrong (%s%s%s%s)\n", scenario.name,
                         ref.hang.c_str(), wrong.c_str(),
-                        ref.left.empty() ? "" : ref.left.front().c_str());
+                        ref.left.empty() ? "" : ref.left.front().c_str(),
+                        ref.driver.empty() ? "" : ref.driver.front().c_str());
             return 1;
         }
+        for (const Seen::Logged& call : ref.win32Log) {
+            const FaultModeRow* row = faultModeRow("win32", call.function.c_str());
+            if (row == nullptr || row->function == nullptr) unclassified.insert(call.function);
+        }
+        for (FaultMode mode : {FaultMode::once, FaultMode::lasting})
+            refPoints[mode] += pointsOf(ref, mode).size();
         refs.push_back(ref);
-        refPoints += ref.win32Points + ref.glPoints;
     }
-
-    PairSource source{pairSeed};
-    for (std::size_t k = 0; k < std::size(scenarios); ++k) {
-        const Scenario& scenario = scenarios[k];
-        const Seen& ref = refs[k];
-        std::vector<std::string> faults;
-        for (std::size_t i = 1; i <= ref.win32Points; ++i) faults.push_back(faultText("win32", i));
-        for (std::size_t i = 1; i <= ref.glPoints; ++i) faults.push_back(faultText("gl", i));
-        const std::vector<std::string> outs = runAll(self, scenario, faults, jobs);
-        Tally one;
-        std::vector<Seen> seen;
-        for (std::size_t i = 0; i < faults.size(); ++i) {
-            seen.push_back(parse(outs[i]));
-            const Seen& f = seen.back();
-            const Judged j = judge(scenario, ref, f, 1);
-            one.add(j.verdict);
-            for (const Site& site : f.sites) sites.insert(site);
-            if (j.verdict == unsound || (verbose && j.verdict == failOpen)) {
-                std::printf("  %s %s (%s at %s, step %d): %s\n", scenario.name, faults[i].c_str(),
-                            f.failed.c_str(),
-                            f.sites.empty() ? "?" : siteCaller(f.sites[0].offset, true).c_str(),
-                            f.faultStep, j.why.c_str());
-            }
-        }
-        std::printf("%s: fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n",
-                    scenario.name, one.points, one.sound, one.failOpen, one.unsound);
-        all.points += one.points;
-        all.sound += one.sound;
-        all.failOpen += one.failOpen;
-        all.unsound += one.unsound;
-
-        // Its share of the pairs: a point, then a later call of the run that
-        // point's fault made (of either stand-in).
-        const std::size_t share =
-            (pairsToTry * (ref.win32Points + ref.glPoints) + refPoints / 2) / refPoints;
-        std::vector<std::string> pairFaults;
-        for (std::size_t n = 0; n < share && !faults.empty(); ++n) {
-            const std::size_t i = source.below(faults.size());
-            const Seen& f = seen[i];
-            const bool firstWin32 = i < ref.win32Points;
-            const std::size_t first = firstWin32 ? i + 1 : i + 1 - ref.win32Points;
-            // The same stand-in's calls after the first fault, or any of the other's.
-            const std::size_t win32From = firstWin32 ? first : 0;
-            const std::size_t glFrom = firstWin32 ? 0 : first;
-            const std::size_t win32Later =
-                f.win32Points > win32From ? f.win32Points - win32From : 0;
-            const std::size_t glLater = f.glPoints > glFrom ? f.glPoints - glFrom : 0;
-            if (win32Later + glLater == 0) continue;
-            const std::size_t pick = source.below(win32Later + glLater);
-            const std::string second = pick < win32Later
-                                           ? faultText("win32", win32From + pick + 1)
-                                           : faultText("gl", glFrom + pick - win32Later + 1);
-            pairFaults.push_back(faults[i] + "," + second);
-        }
-        // And each fallback a fault leads to, failed too: the first call
-        // after the fault of a function the run makes more often than the
-        // fault-free one, once for each place a fault is made and function.
-        std::set<std::pair<Site, std::string>> fallbacks;
-        for (std::size_t i = 0; i < faults.size(); ++i) {
-            const Seen& f = seen[i];
-            if (f.sites.empty()) continue;
-            for (const auto& [function, counts] : f.calls) {
-                const auto inRef = ref.calls.find(function);
-                const std::size_t refCount = inRef == ref.calls.end() ? 0 : inRef->second.first;
-                if (counts.first <= refCount || counts.second >= counts.first) continue;
-                if (!fallbacks.insert({f.sites.front(), function}).second) continue;
-                pairFaults.push_back(faults[i] + ",win32:" + function + ":" +
-                                     std::to_string(counts.second + 1));
-                ++fallbackPairs;
-            }
-        }
-        const std::vector<std::string> pairOuts = runAll(self, scenario, pairFaults, jobs);
-        for (std::size_t i = 0; i < pairFaults.size(); ++i) {
-            const Seen f = parse(pairOuts[i]);
-            const Judged j = judge(scenario, ref, f, 2);
-            pairs.add(j.verdict);
-            if (j.verdict == unsound || verbose) {
-                std::string failed;
-                for (const Site& site : f.sites) failed += " " + site.function;
-                std::printf("  %s pair %s (%s, step %d): %s\n", scenario.name,
-                            pairFaults[i].c_str(), failed.c_str() + (failed.empty() ? 0 : 1),
-                            f.faultStep, j.verdict == unsound ? j.why.c_str() : "sound");
-            }
-        }
-    }
-    std::printf("fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n", all.points,
-                all.sound, all.failOpen, all.unsound);
-    std::set<std::string> functions;
-    for (const Site& s : sites) functions.insert(s.function);
-    std::printf(
-        "call sites: %zu (of %zu functions), pairs tried: %zu (%zu of them with a fault's "
-        "fallback failed too), sound: %zu, fail-open: %zu, unsound: %zu\n",
-        sites.size(), functions.size(), pairs.points, fallbackPairs, pairs.sound, pairs.failOpen,
-        pairs.unsound);
-    if (all.points < leastPoints) {
-        std::printf("fewer fault points than the scenarios reach (%zu)\n", leastPoints);
+    if (!unclassified.empty()) {
+        for (const std::string& function : unclassified)
+            std::printf("%s has no fault mode (tests/faults/fault_modes.h)\n", function.c_str());
         return 1;
     }
-    return all.unsound == 0 && pairs.unsound == 0 ? 0 : 1;
+
+    std::map<FaultMode, ModeResult> results;
+    PairSource source{pairSeed};
+    for (FaultMode mode : {FaultMode::once, FaultMode::lasting}) {
+        for (std::size_t k = 0; k < std::size(scenarios); ++k) {
+            const std::size_t mine = pointsOf(refs[k], mode).size();
+            const std::size_t share = (pairsToTry * mine + refPoints[mode] / 2) / refPoints[mode];
+            sweepMode(self, scenarios[k], refs[k], mode, share, source, jobs, verbose, sites,
+                      results[mode]);
+        }
+    }
+    bool fine = true;
+    for (FaultMode mode : {FaultMode::once, FaultMode::lasting}) {
+        const ModeResult& r = results[mode];
+        std::printf("%s: fault points: %zu, sound: %zu, fail-open: %zu, unsound: %zu\n",
+                    modeName(mode), r.points.points, r.points.sound, r.points.failOpen,
+                    r.points.unsound);
+        std::printf(
+            "%s: pairs tried: %zu (%zu of them with a fault's fallback failed too), sound: %zu, "
+            "fail-open: %zu, unsound: %zu\n",
+            modeName(mode), r.pairs.points, r.fallbackPairs, r.pairs.sound, r.pairs.failOpen,
+            r.pairs.unsound);
+        const std::size_t least = mode == FaultMode::once ? leastOncePoints : leastLastingPoints;
+        if (r.points.points < least) {
+            std::printf("%s: fewer fault points than the scenarios reach (%zu)\n", modeName(mode),
+                        least);
+            fine = false;
+        }
+        fine = fine && r.points.unsound == 0 && r.pairs.unsound == 0;
+    }
+    std::set<std::string> functions;
+    for (const Site& s : sites) functions.insert(s.function);
+    std::printf("call sites: %zu (of %zu functions)\n", sites.size(), functions.size());
+    return fine ? 0 : 1;
 }
 
 }  // namespace

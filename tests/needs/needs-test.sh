@@ -23,6 +23,8 @@ cases=(
   "|77|SKIP: needs a working false|needs 'a working false' false"
   "1|1|FAIL: needs a working false (ORBIVANE_NO_SKIP=1: every test must run)|needs 'a working false' false"
   "|0||needs 'a working true' true"
+  "1|1|FAIL: scripts/install-deps --missing --no-such-group failed|needs_packages --no-such-group"
+  "|1|FAIL: scripts/install-deps --missing --no-such-group failed|needs_packages --no-such-group"
   "|0||py:needs.programs('sh:dash'); needs.modules('json:python3'); needs.file('/', 'no folder')"
   "|77|SKIP: needs orbivane-absent-a orbivane-absent-b orbivane-absent-c (apt install pkg-a pkg-b)|py:needs.programs('sh:dash', 'orbivane-absent-a:pkg-a', 'orbivane-absent-b:pkg-b', 'orbivane-absent-c:pkg-a')"
   "|77|SKIP: needs orbivane_absent (apt install python3-absent)|py:needs.modules('json:python3', 'orbivane_absent:python3-absent')"

@@ -48,8 +48,11 @@ needs_programs() {
 
 needs_packages() {
   local missing
-  missing=$("$_needs_root/scripts/install-deps" --missing "$1") ||
-    needs_missing "scripts/install-deps $1 to answer"
+  # A group install-deps does not know is the test's fault, not the machine's.
+  missing=$("$_needs_root/scripts/install-deps" --missing "$1" 2>/dev/null) || {
+    echo "FAIL: scripts/install-deps --missing $1 failed" >&2
+    exit 1
+  }
   [ -z "$missing" ] || needs_missing "$(tr '\n' ' ' <<<"$missing")(scripts/install-deps $1)"
 }
 

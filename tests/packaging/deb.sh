@@ -7,7 +7,8 @@
 #
 #   deb.sh DEB VERSION INSTALLED_FILES WAYLAND SOURCE_DIR WORK_DIR
 #
-# INSTALLED_FILES is the build's list (packaging/installed-files.txt); WAYLAND
+# INSTALLED_FILES is the list of the build it was packed of (scripts/package's
+# build/package/linux/packaging/installed-files.txt); WAYLAND
 # is 1 when the project has the Wayland host, whose program the .deb must hold.
 set -uo pipefail
 deb=$1 version=$2 listed=$3 wayland=$4 source_dir=$5 work=$6
@@ -19,12 +20,12 @@ needs_programs lintian:lintian desktop-file-validate:desktop-file-utils readelf:
 # --- lintian ---------------------------------------------------------------
 # The maintainer's default address is a placeholder (ORBIVANE_MAINTAINER):
 # lintian's two tags of that address are the accepted ones.
-lintian --pedantic --display-info --tag-display-limit 0 \
+lintian --pedantic --display-info --tag-display-limit 0 --fail-on none \
   --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" >"$work/lintian.txt" 2>&1
 status=$?
 sed 's/^/lintian: /' "$work/lintian.txt"
-# 1 is its verdict on the tags (read below); more is lintian failing to run.
-((status <= 1)) || fail "lintian did not run (exit $status)"
+# The tags are read below; with --fail-on none, any exit but 0 is lintian failing to run.
+((status == 0)) || fail "lintian did not run (exit $status)"
 bad=$(grep -E '^[EW]: |^[IP]: [^ ]+ (hardening-[a-z-]+|binary-has-unneeded-section) ' "$work/lintian.txt")
 [[ -z $bad ]] && pass "lintian: no error, warning, hardening or stripping tag" || fail "lintian: $bad"
 
@@ -43,7 +44,9 @@ maintainer=$(field Maintainer)
 for f in Depends Recommends Pre-Depends; do
   grep -q xscreensaver <<<"$(field "$f")" && fail "$f names xscreensaver: a user picks the daemon"
 done
-grep -q 'libx11-6' <<<"$(field Depends)" && pass "Depends on libx11-6" || fail "Depends is '$(field Depends)'"
+for lib in libx11-6 libxext6 libwayland-client0 libwayland-egl1 libegl1 libxkbcommon0; do
+  grep -q "$lib" <<<"$(field Depends)" && pass "Depends on $lib" || fail "Depends is '$(field Depends)', without $lib"
+done
 
 # The description: a summary, then lines of at most 80 columns, none
 # beginning or ending with a semicolon (a CMake list joined into the text).
@@ -66,7 +69,8 @@ expected=$(sed 's|^|usr/|' "$listed" | sort)
   || fail "the .deb holds: $(tr '\n' ' ' <<<"$files"); the hosts install: $(tr '\n' ' ' <<<"$expected")"
 for f in usr/libexec/xscreensaver/orbivane usr/share/xscreensaver/config/orbivane.xml \
   usr/share/man/man6/orbivane.6.gz usr/share/doc/orbivane/copyright usr/share/doc/orbivane/changelog.gz \
-  usr/share/applications/screensavers/orbivane.desktop usr/share/doc/orbivane/README.Debian; do
+  usr/share/applications/screensavers/orbivane.desktop usr/share/doc/orbivane/README.Debian \
+  usr/share/xscreensaver/hacks.conf.d/orbivane.conf; do
   [[ -f $work/root/$f ]] && pass "holds /$f" || fail "no /$f"
 done
 if [[ $wayland == 1 ]]; then

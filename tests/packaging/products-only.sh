@@ -3,13 +3,25 @@
 # configures, builds and installs with the network cut, looks up none of the
 # test stack (GTest, Google Benchmark, OSMesa, libpng), leaves warnings warnings,
 # refuses a maintainer that is not "Name <address>", and installs exactly what
-# the hosts list.
+# the hosts list. Neither the configure nor the presets ask for a newer CMake
+# than Ubuntu 22.04's, 3.22.
 #
 #   products-only.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
 src=$1 work=$2
 source "$(dirname "$0")/checks.sh"
 fresh_folder "$work"
+
+# CMakePresets.json version 3 is the newest CMake 3.21 and 3.22 read.
+python3 - "$src" <<'PY' && pass "CMake 3.22 configures it and reads its presets" || fail "it asks for a CMake newer than 3.22"
+import json, re, sys
+top = open(sys.argv[1] + "/CMakeLists.txt").read()
+least = tuple(map(int, re.search(r"cmake_minimum_required\(VERSION (\d+)\.(\d+)", top).groups()))
+presets = json.load(open(sys.argv[1] + "/CMakePresets.json"))
+wanted = presets.get("cmakeMinimumRequired", {})
+print(f"cmake_minimum_required {least}, presets version {presets['version']}, asking for {wanted}")
+sys.exit(not (least <= (3, 22) and presets["version"] <= 3 and (wanted.get("major", 0), wanted.get("minor", 0)) <= (3, 22)))
+PY
 
 offline cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF --trace-expand --trace-redirect="$work/trace.txt" \
   >"$work/configure.log" 2>&1 || stop "configure: $(tail -20 "$work/configure.log")"

@@ -94,7 +94,7 @@ int runThreads();
 // Runs at each call of `function`, before it answers: what the other threads
 // do while that call does not return (a hook that throws ends it there).
 void stallIn(const std::string& function, std::function<void()> whileStalled);
-// The exit code TerminateProcess was asked for, if it was.
+// The exit code TerminateProcess or ExitProcess was asked for, if either was.
 std::optional<UINT> terminatedWith();
 
 // Makes a foreign window the child of another (a dialog's control).
@@ -199,7 +199,8 @@ Registry& registry();
 // Open registry keys not yet closed.
 int openKeys();
 
-// Modules LoadLibraryA finds, by the exact name it is given, with their routines.
+// Modules LoadLibraryA finds, by the exact name it is given, with their
+// routines; a name given again takes the new routines.
 void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines);
 void setSystemDirectory(const std::string& directory);
 // Modules loaded and not yet freed, by file name.

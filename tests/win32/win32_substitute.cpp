@@ -375,6 +375,12 @@ int openKeys() {
 }
 
 void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines) {
+    for (Module& m : state().modules) {
+        if (m.fileName == fileName) {
+            m.routines = routines;
+            return;
+        }
+    }
     state().modules.push_back(Module{fileName, routines, 0});
 }
 void setSystemDirectory(const std::string& directory) {
@@ -531,6 +537,24 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (w == nullptr) return FALSE;
     const BOOL wasVisible = w->visible ? TRUE : FALSE;
     w->visible = true;
+    // Maximised, a window covers the primary monitor, a child its parent's
+    // client area.
+    if (command == SW_SHOWMAXIMIZED) {
+        const Window* parent = findWindow(w->info.parent);
+        const RECT target = parent != nullptr
+                                ? RECT{0, 0, parent->info.rect.right - parent->info.rect.left,
+                                       parent->info.rect.bottom - parent->info.rect.top}
+                                : state().monitors.front();
+        const RECT old = w->info.rect;
+        w->info.rect = target;
+        const LONG width = target.right - target.left;
+        const LONG height = target.bottom - target.top;
+        if (old.right - old.left != width || old.bottom - old.top != height) {
+            deliver(window, WM_SIZE, 0,
+                    static_cast<LPARAM>((static_cast<unsigned>(height) << 16) |
+                                        (static_cast<unsigned>(width) & 0xffff)));
+        }
+    }
     return wasVisible;
 }
 
@@ -610,6 +634,15 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     *paint = PAINTSTRUCT{};
     paint->hdc = w->dc;
     return w->dc;
+}
+
+BOOL WINAPI ValidateRect(HWND window, const RECT*) {
+    record("ValidateRect", {window});
+    if (faulted("ValidateRect")) return FALSE;
+    Window* w = findWindow(window);
+    if (w == nullptr) return FALSE;
+    w->info.invalid = false;
+    return TRUE;
 }
 
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT*) {
@@ -992,6 +1025,11 @@ BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode) {
     if (faulted("TerminateProcess")) return FALSE;
     state().terminated = exitCode;
     return TRUE;
+}
+
+void WINAPI ExitProcess(UINT exitCode) {
+    record("ExitProcess", {exitCode});
+    state().terminated = exitCode;
 }
 
 // The old form: it cannot fail. The top bit is set on the Windows 95 line.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# cmake --install and the .deb lay orbivane out as the daemon's own modules:
-# the program in libexec/xscreensaver, its settings in
-# share/xscreensaver/config, a gzipped section-6 manual page; with them the
-# package's copyright and changelog, and orbivane-wayland, a program of its
-# own in bin with its manual page. The install manifest takes them away again.
+# cmake --install lays orbivane out as the daemon's own modules: the program
+# in libexec/xscreensaver, its settings in share/xscreensaver/config, its
+# entry of the system's list in share/xscreensaver/hacks.conf.d, a gzipped
+# section-6 manual page; with them orbivane-wayland, a program of its own in
+# bin with its manual page. Nothing of the project's own .deb (copyright,
+# changelog, README.Debian): a plain build installs none of it, and cpack
+# refuses to make a .deb without it. The install manifest takes the files
+# away again.
 # Usage: install-layout.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -15,11 +18,10 @@ fail() {
     exit 1
 }
 source "$(dirname "$0")/../needs/needs.sh"
-needs_programs python3:python3 man:man-db nm:binutils dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file
+needs_programs python3:python3 man:man-db nm:binutils
 
 files=(libexec/xscreensaver/orbivane share/xscreensaver/config/orbivane.xml share/man/man6/orbivane.6.gz
-       share/doc/orbivane/copyright share/doc/orbivane/changelog.gz
-       bin/orbivane-wayland share/man/man6/orbivane-wayland.6.gz)
+       share/xscreensaver/hacks.conf.d/orbivane.conf bin/orbivane-wayland share/man/man6/orbivane-wayland.6.gz)
 # What every host installs, as the build lists it (cmake/OrbivaneInstall.cmake).
 listed=$build/packaging/installed-files.txt
 [ -f "$listed" ] || fail "no $listed"
@@ -66,16 +68,11 @@ xargs -d '\n' rm -- <"$manifest"
 left=$(find "$work/prefix" -type f)
 [ -z "$left" ] || fail "removing the manifest's files left $left"
 
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$work/cpack.log")"
-deb=$(ls "$work"/deb/orbivane_*.deb)
-listing=$(dpkg-deb -c "$deb")
-for f in "${files[@]}"; do
-    grep -q " \./usr/$f\$" <<<"$listing" || fail "the .deb has no /usr/$f"
-done
-dpkg-deb -f "$deb" Package Depends Suggests | tee "$work/control.txt"
-dpkg-deb -f "$deb" Depends | grep -q libx11 || fail "the .deb does not depend on libX11"
-for lib in libwayland-client0 libwayland-egl1 libegl1 libxkbcommon0; do
-    dpkg-deb -f "$deb" Depends | grep -q "$lib" || fail "the .deb does not depend on $lib"
-done
+# A distribution's package brings its own copyright and changelog.
+debian=$(grep '^share/doc/' "$listed" || true)
+[ -z "$debian" ] || fail "a plain build installs the .deb's own files: $debian"
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) && fail "cpack made a .deb without its Debian files"
+grep -q -- '-DORBIVANE_DEBIAN_DOCS=ON' "$work/cpack.log" ||
+    fail "cpack refused, but not for the Debian files: $(tail -5 "$work/cpack.log")"
 
-echo "ok: $deb"
+echo "ok: the plain install's layout"

@@ -127,7 +127,7 @@ TEST_F(XscreensaverFile, ReplacesTheFileKeepingItsModeAndTheOldOne) {
     EXPECT_NE(third.message.find("the file from before orbivane was first added, is kept"),
               std::string::npos)
         << third.message;
-    EXPECT_NE(read(user).find("qix -root  \\n\\\n" + std::string(orbivaneListLine)),
+    EXPECT_NE(read(user).find("qix -root\\n\\\n" + std::string(orbivaneListLine)),
               std::string::npos);
     EXPECT_EQ(read(user + ".before-orbivane"), list);
 }
@@ -157,7 +157,12 @@ TEST_F(XscreensaverFile, AFileSizeLimitChangesNothing) {
 // Root adding for a user whose home has no ~/.xscreensaver makes it theirs;
 // anyone else adding in a home not theirs is refused.
 TEST_F(XscreensaverFile, ANewFileIsTheHomesOwners) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to hand files to another user";
+    if (geteuid() != 0) {
+        // A need, as every test's: under ORBIVANE_NO_SKIP=1 (scripts/test) a failure.
+        const char* noSkip = std::getenv("ORBIVANE_NO_SKIP");
+        if (noSkip != nullptr && std::string(noSkip) == "1") FAIL() << "needs root";
+        GTEST_SKIP() << "needs root, to hand files to another user";
+    }
     write(systemList, "*programs: \\\n  qix -root \\n\\\n\n");
     ASSERT_EQ(chown(home.c_str(), nobody, nobody), 0);
     const ListCommandResult made = addToXscreensaver(user, systemList);

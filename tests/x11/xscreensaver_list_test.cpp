@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,12 +76,12 @@ TEST(XscreensaverList, HandMadeFiles) {
     const Case cases[] = {
         {"continued lines, the last without a backslash",
          "mode: one\nprograms: \\\n  maze -root \\n\\\n  qix -root\nlock: False\n", false, added,
-         "mode: one\nprograms: \\\n  maze -root \\n\\\n  qix -root  \\n\\\n" + line +
+         "mode: one\nprograms: \\\n  maze -root \\n\\\n  qix -root\\n\\\n" + line +
              "\nlock: False\n"},
         {"the last entry ending in \\n", "programs: \\\n  maze -root \\n\n", false, added,
          "programs: \\\n  maze -root \\n\\\n" + line + "\n"},
         {"one line, one entry", "programs: maze -root\n", false, added,
-         "programs: maze -root  \\n\\\n" + line + "\n"},
+         "programs: maze -root\\n\\\n" + line + "\n"},
         {"an empty list", "programs:\n", false, added, "programs:\t\\\n" + line + "\n"},
         {"continued to the end of the file", "programs: \\\n  maze -root \\n\\", false, added,
          "programs: \\\n  maze -root \\n\\\n" + line + "\n"},
@@ -153,6 +154,49 @@ TEST(XscreensaverList, SystemListIsReadOnlyWhenNeededAndItsFaultsNamed) {
     const std::string nul = std::string("mode: one\n\0", 11);
     EXPECT_EQ(addOrbivane(&nul, nullptr, "home").why,
               "home holds a NUL byte: it is not a text file");
+}
+
+// The table of hand-made lists (lists/shapes.table): each one's outcome,
+// and the savers the editor then reads, as the daemon does (the X11 test
+// list-shapes.sh holds the daemon itself to the same table).
+TEST(XscreensaverList, EveryHandMadeListKeepsItsSaversWhole) {
+    const std::string system = fixture("app-defaults.XScreenSaver");
+    std::istringstream table(fixture("shapes.table"));
+    int rows = 0;
+    for (std::string row; std::getline(table, row);) {
+        if (row.empty() || row[0] == '#') continue;
+        ++rows;
+        const std::size_t tab = row.find('\t');
+        const std::size_t tab2 = row.find('\t', tab + 1);
+        const std::string name = row.substr(0, tab);
+        const std::string outcome = row.substr(tab + 1, tab2 - tab - 1);
+        std::vector<std::string> want;
+        if (tab2 != std::string::npos) {
+            const std::string commands = row.substr(tab2 + 1);
+            for (std::size_t start = 0; start <= commands.size();) {
+                std::size_t end = commands.find(" | ", start);
+                if (end == std::string::npos) end = commands.size();
+                want.push_back(commands.substr(start, end - start));
+                start = end + 3;
+            }
+        }
+        const std::string before = fixture(("shapes/" + name).c_str());
+        const ListEdit edit = addOrbivane(&before, &system);
+        const auto expected = outcome == "refused"   ? unreadable
+                              : outcome == "already" ? already
+                                                     : added;
+        ASSERT_EQ(edit.outcome, expected) << name << ": " << edit.why;
+        EXPECT_EQ(edit.fromSystemList, outcome == "system") << name;
+        if (outcome == "refused") continue;
+        const std::string& after = outcome == "already" ? before : edit.text;
+        bool listed = false;
+        std::vector<std::string> got;
+        for (const ListedSaver& saver : listedSavers(after, listed)) got.push_back(saver.command);
+        EXPECT_TRUE(listed) << name;
+        EXPECT_EQ(got, want) << name;
+        EXPECT_EQ(addOrbivane(&after, &system).outcome, already) << name;
+    }
+    EXPECT_GE(rows, 20);
 }
 
 }  // namespace
