@@ -383,22 +383,6 @@ void glGetIntegerv(GLenum pname, GLint* params) {
     }
 }
 
-void glGetPointerv(GLenum pname, GLvoid** params) {
-    switch (pname) {
-        case GL_VERTEX_ARRAY_POINTER:
-            *params = const_cast<void*>(state.vertex.pointer);
-            return;
-        case GL_TEXTURE_COORD_ARRAY_POINTER:
-            *params = const_cast<void*>(state.texCoord.pointer);
-            return;
-        case GL_COLOR_ARRAY_POINTER:
-            *params = const_cast<void*>(state.colourArray.pointer);
-            return;
-        default:
-            return fail(GL_INVALID_ENUM);
-    }
-}
-
 // A draw takes its colours from the colour array: the current colour is
 // read by none.
 void glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
