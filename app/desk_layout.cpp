@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/host_state.h"
-#include "app/routine_at.h"
+#include "app/system_library.h"
 #include "render/scene_input.h"
 
 namespace {
@@ -108,11 +108,10 @@ bool routinesMissed(const MonitorRoutines& routines, const DeskShape& shape) {
 }  // namespace
 
 MonitorRoutines findMonitorRoutines() {
-    HMODULE user = GetModuleHandleA("user32.dll");
+    HMODULE user = userLibrary();
     if (user == nullptr) return MonitorRoutines{nullptr, nullptr};
-    MonitorRoutines found{
-        routineAt<MonitorRoutines::Enumerate>(GetProcAddress(user, "EnumDisplayMonitors")),
-        routineAt<MonitorRoutines::Describe>(GetProcAddress(user, "GetMonitorInfoA"))};
+    MonitorRoutines found{routineIn<MonitorRoutines::Enumerate>(user, "EnumDisplayMonitors"),
+                          routineIn<MonitorRoutines::Describe>(user, "GetMonitorInfoA")};
     // Either alone is no use.
     if (found.enumerate == nullptr || found.describe == nullptr) {
         return MonitorRoutines{nullptr, nullptr};

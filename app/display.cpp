@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/gl_entry_points.h"
+
 bool Display::setupPixelFormat(HDC dc) {
     PIXELFORMATDESCRIPTOR descriptor;
     std::memset(&descriptor, 0, sizeof descriptor);
@@ -14,7 +16,10 @@ bool Display::setupPixelFormat(HDC dc) {
     descriptor.cDepthBits = static_cast<BYTE>(modeBits & 0xff);
     descriptor.iLayerType = PFD_MAIN_PLANE;
 
-    const int format = ChoosePixelFormat(dc, &descriptor);
+    // OpenGL first: GDI's pixel-format calls load an opengl32.dll by its
+    // name, which is then the one already loaded from the system folder. An
+    // OpenGL that cannot be loaded is a format that cannot be had.
+    const int format = loadOpenGL() ? ChoosePixelFormat(dc, &descriptor) : 0;
     if (format == 0) {
         MessageBoxA(nullptr, "ChoosePixelFormat failed", "Error", MB_OK);
         return false;

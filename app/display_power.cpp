@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/host_state.h"
-#include "app/routine_at.h"
+#include "app/system_library.h"
 #include "render/scene_time.h"
 
 namespace {
@@ -63,12 +63,12 @@ void displayTurned(bool off) {
 }  // namespace
 
 void watchDisplayPower(HWND window) {
-    HMODULE user = GetModuleHandleA("user32.dll");
+    HMODULE user = userLibrary();
     if (user == nullptr) return;
     const RegisterRoutine registerFor =
-        routineAt<RegisterRoutine>(GetProcAddress(user, "RegisterPowerSettingNotification"));
+        routineIn<RegisterRoutine>(user, "RegisterPowerSettingNotification");
     const UnregisterRoutine unregister =
-        routineAt<UnregisterRoutine>(GetProcAddress(user, "UnregisterPowerSettingNotification"));
+        routineIn<UnregisterRoutine>(user, "UnregisterPowerSettingNotification");
     if (registerFor == nullptr || unregister == nullptr) return;
     const GUID setting = fromWindows8() ? consoleDisplayState : monitorPowerOn;
     HANDLE registration = registerFor(window, &setting, notifyWindowHandle);

@@ -1,8 +1,8 @@
 #include "app/main_loop.h"
 
 #include "app/display_power.h"
-#include "app/routine_at.h"
 #include "app/saver_running.h"
+#include "app/system_library.h"
 #include "app/window_proc.h"
 #include "render/scene_time.h"
 
@@ -11,7 +11,7 @@ int runMainLoop(DWORD updatePriority, DWORD waitPriority) {
 }
 
 void runQuitSequence() {
-    if (passwordRoutineLoaded) FreeLibrary(passwordModule);
+    if (passwordRoutineLoaded) freeSystemLibrary(passwordModule);
     if (runMode == saver) clearSaverRunning();
     // The destruction this causes is ours, not an orphaned window's.
     quitSequenceRunning = true;
@@ -30,10 +30,8 @@ DWORD frameWaitTimeout(float sinceLastTick) {
 }
 
 MessageWait findMessageWait() {
-    HMODULE user = GetModuleHandleA("user32.dll");
-    FARPROC waitEx =
-        user != nullptr ? GetProcAddress(user, "MsgWaitForMultipleObjectsEx") : nullptr;
-    return MessageWait{routineAt<MessageWait::WaitEx>(waitEx)};
+    return MessageWait{
+        routineIn<MessageWait::WaitEx>(userLibrary(), "MsgWaitForMultipleObjectsEx")};
 }
 
 void MessageWait::operator()(DWORD timeout) const {

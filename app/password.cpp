@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/host_state.h"
-#include "app/routine_at.h"
+#include "app/system_library.h"
 
 namespace {
 
@@ -73,17 +73,16 @@ bool loadVerifyRoutine() {
         usePassword = false;
         return false;
     }
-    passwordModule = loadSystemModule("PASSWORD.CPL");
+    passwordModule = loadSystemLibrary("PASSWORD.CPL");
     if (passwordModule == nullptr) {
         failWith("Password CPL could not be found");
         return false;
     }
-    verifyPassword =
-        routineAt<VerifyPasswordRoutine>(GetProcAddress(passwordModule, "VerifyScreenSavePwd"));
+    verifyPassword = routineIn<VerifyPasswordRoutine>(passwordModule, "VerifyScreenSavePwd");
     if (verifyPassword == nullptr) {
         failWith("Couldn't get pword verify routine");
         // Nothing else would free it: the quit sequence frees only a loaded routine's module.
-        FreeLibrary(passwordModule);
+        freeSystemLibrary(passwordModule);
         passwordModule = nullptr;
         return false;
     }
@@ -92,18 +91,6 @@ bool loadVerifyRoutine() {
 }
 
 }  // namespace
-
-HMODULE loadSystemModule(const char* fileName) {
-    char path[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    // 0 is a failure; a length of MAX_PATH or more is the size it would need.
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::size_t nameLength = std::strlen(fileName);
-    if (length + 1 + nameLength + 1 > MAX_PATH) return nullptr;
-    path[length] = '\\';
-    std::memcpy(path + length + 1, fileName, nameLength + 1);
-    return LoadLibraryA(path);
-}
 
 bool verifySaverPassword(HWND window) {
     if (passwordAccepted) return true;
@@ -120,17 +107,16 @@ bool verifySaverPassword(HWND window) {
 }
 
 void changeSaverPassword(HWND window) {
-    HMODULE router = loadSystemModule("MPR.DLL");
+    HMODULE router = loadSystemLibrary("MPR.DLL");
     if (router == nullptr) {
         failWith("MPR.DLL could not be found");
         return;
     }
-    ChangePasswordRoutine change =
-        routineAt<ChangePasswordRoutine>(GetProcAddress(router, "PwdChangePasswordA"));
+    ChangePasswordRoutine change = routineIn<ChangePasswordRoutine>(router, "PwdChangePasswordA");
     if (change != nullptr) {
         change("SCRSAVE", window, 0, 0);
     } else {
         failWith("Couldn't get password change routine");
     }
-    FreeLibrary(router);
+    freeSystemLibrary(router);
 }

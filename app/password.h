@@ -9,7 +9,3 @@ bool verifySaverPassword(HWND window);
 
 // Lets the system change the saver password, its dialog owned by `window`.
 void changeSaverPassword(HWND window);
-
-// Loads a module from the system directory only, never from the program's
-// folder or the search path; null when it is not there.
-HMODULE loadSystemModule(const char* fileName);

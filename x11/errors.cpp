@@ -12,6 +12,7 @@
 namespace {
 
 int glxErrors = 0;
+Window drawn = None;
 // Set by the error handler when our window is gone.
 bool gone = false;
 // While closing, errors about a window already gone are expected.
@@ -25,10 +26,9 @@ constexpr char lostText[] = "orbivane: lost the connection to the X server\n";
 
 int onXError(Display* display, XErrorEvent* error) {
     if (closing) return 0;
-    if (classifyError(*error, glxErrors) == XAction::stop) {
-        gone = true;
-        return 0;
-    }
+    const XAction action = classifyError(*error, glxErrors, drawn);
+    if (action == XAction::stop) gone = true;
+    if (action != XAction::fatal) return 0;
     char text[256];
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "orbivane: X error: %s (request %d.%d)\n", text, error->request_code,
@@ -84,6 +84,10 @@ void watchConnection(Display* display) {
 
 void setGlxErrorBase(int glxErrorBase) {
     glxErrors = glxErrorBase;
+}
+
+void watchWindow(Window window) {
+    drawn = window;
 }
 
 bool windowGone() {

@@ -2,8 +2,9 @@
 
 #include <X11/Xlib.h>
 
-// The X errors of a run: a window destroyed under us ends it cleanly, any
-// other error or a lost connection ends the process with 1.
+// The X errors of a run: our window destroyed under us ends it cleanly, an
+// error about another client's window is ignored, any other error or a lost
+// connection ends the process with 1.
 
 // Installs the handlers, before the connection is opened: one lost while it
 // opens is told as one lost later.
@@ -16,6 +17,9 @@ void watchErrors();
 void watchConnection(Display* display);
 // GLX's first error code, once known: its errors about a window count too.
 void setGlxErrorBase(int glxErrorBase);
+// The window we draw in, set before the first request about it: only errors
+// about it (or GLX's) end the run as a window gone.
+void watchWindow(Window window);
 // Whether our window has gone (an error about it arrived).
 bool windowGone();
 // From here on errors about a window already gone are expected and ignored.

@@ -80,8 +80,9 @@ void followResize(DrawnWindow& drawn, const XConfigureEvent& event) {
     sceneViewResized(drawn.width, drawn.height);
 }
 
-XAction classifyError(const XErrorEvent& error, int glxErrorBase) {
-    if (error.error_code == BadWindow || error.error_code == BadDrawable) return XAction::stop;
+XAction classifyError(const XErrorEvent& error, int glxErrorBase, Window drawnWindow) {
+    if (error.error_code == BadWindow || error.error_code == BadDrawable)
+        return error.resourceid == drawnWindow ? XAction::stop : XAction::ignore;
     if (glxErrorBase > 0) {
         const int glxError = error.error_code - glxErrorBase;
         if (glxError == glxBadDrawable || glxError == glxBadCurrentWindow ||

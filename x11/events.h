@@ -35,7 +35,11 @@ Window eventSubject(const XEvent& event);
 // the projection and, through the viewport's width, the sprites' scale follow.
 void followResize(DrawnWindow& drawn, const XConfigureEvent& event);
 
-// `glxErrorBase` is the first error code of the GLX extension (0 when unknown).
-// A window destroyed under us shows as BadWindow or BadDrawable (or GLX's bad
-// drawable, window or current window); that is the end of the run, not a fault.
-XAction classifyError(const XErrorEvent& error, int glxErrorBase);
+// `glxErrorBase` is the first error code of the GLX extension (0 when unknown);
+// `drawnWindow` the window we draw in (None before it is known). Our window
+// destroyed under us shows as BadWindow or BadDrawable about it (or GLX's bad
+// drawable, window or current window: GLX is only ever given our window);
+// that is the end of the run, not a fault. BadWindow or BadDrawable about any
+// other window is another client's window gone before our request about it
+// reached the server (the root's children come and go at any time): ignored.
+XAction classifyError(const XErrorEvent& error, int glxErrorBase, Window drawnWindow);

@@ -14,9 +14,10 @@ RootCover::RootCover(XCalls& xcalls, Display* to, Window rootWindow)
 }
 
 void RootCover::add(Window window) {
+    remove(window);
+    // Gone already (the error about it is ignored, x11/errors.h): forgotten.
     XWindowAttributes attributes;
     if (calls.getWindowAttributes(display, window, &attributes) == 0) return;
-    remove(window);
     const int border = 2 * attributes.border_width;
     children.push_back(Child{window, attributes.x, attributes.y, attributes.width + border,
                              attributes.height + border, attributes.map_state != IsUnmapped,

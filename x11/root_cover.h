@@ -32,7 +32,8 @@ class RootCover {
         bool mapped;
         bool drawn;  // InputOutput: an InputOnly window hides nothing
     };
-    // The child as its attributes give it (none when it has gone already).
+    // The child as its attributes give it, in place of what was known of it
+    // (forgotten when it has gone already).
     void add(Window window);
     void remove(Window window);
     Child* find(Window window);

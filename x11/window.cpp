@@ -62,6 +62,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
         display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
         surface.visual->depth, InputOutput, surface.visual->visual,
         CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    watchWindow(window);
 
     XStoreName(display, window, "Orbivane");
     XClassHint classHint{const_cast<char*>("orbivane"), const_cast<char*>("Orbivane")};
@@ -95,6 +96,7 @@ bool makeOwnWindow(Display* display, unsigned long visualId, Surface& surface) {
 // the structure and visibility events (on the root its children's too), which
 // any number of clients may select.
 bool adoptWindow(Display* display, Window window, bool root, Surface& surface) {
+    watchWindow(window);
     XWindowAttributes attributes;
     if (xcalls().getWindowAttributes(display, window, &attributes) == 0 || windowGone())
         return refuse("no window 0x%lx", window) == 0;

@@ -189,7 +189,12 @@ TEST_F(DeskLayoutTest, WithoutTheMonitorRoutinesThePrimaryIsCovered) {
     win32script::setMonitors({primary, largerLeft});
     EXPECT_EQ(runSaver(2), 1);
     // The two, the message wait and the display's power routines.
-    EXPECT_EQ(callsTo("GetProcAddress").size(), 5u);
+    std::string inUser32 = call("GetProcAddress", GetModuleHandleA("user32.dll"), "");
+    inUser32.erase(inUser32.find('"'));
+    std::size_t userLookups = 0;
+    for (const std::string& lookup : callsTo("GetProcAddress"))
+        userLookups += lookup.rfind(inUser32, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(userLookups, 5u);
     EXPECT_TRUE(callsTo("EnumDisplayMonitors").empty());
     expectRect(windowRect(), RECT{0, 0, 800, 600});
     EXPECT_EQ(callsTo("ShowWindow"), Texts{call("ShowWindow", mainWindow, SW_SHOWMAXIMIZED)});

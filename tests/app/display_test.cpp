@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +59,46 @@ TEST_F(DisplayTest, PixelFormatFailures) {
     EXPECT_FALSE(display.setupPixelFormat(testDc()));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"SetPixelFormat failed|Error"});
     EXPECT_EQ(win32script::messageBoxes()[0].owner, nullptr);
+}
+
+TEST_F(DisplayTest, OpenGLIsLoadedFromTheSystemFolderBeforeAFormatIsAskedFor) {
+    EXPECT_TRUE(display.setupPixelFormat(testDc()));
+    const std::vector<std::string> calls = win32script::calls();
+    const auto at = [&](const std::string& text) {
+        return std::find(calls.begin(), calls.end(), text) - calls.begin();
+    };
+    const std::string load = call("LoadLibraryExA", "C:\\WINDOWS\\SYSTEM\\opengl32.dll", nullptr,
+                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+    // GDI's own loading of opengl32.dll by its name then finds this one.
+    EXPECT_LT(at(load), at(call("ChoosePixelFormat", testDc())));
+    EXPECT_EQ(win32script::systemDllLoads("opengl32.dll"), 1);
+}
+
+TEST_F(DisplayTest, WithoutOpenGLNoFormatIsAskedFor) {
+    const struct {
+        const char* name;
+        void (*script)();
+    } cases[] = {
+        {"no opengl32.dll", [] { win32script::removeSystemDll("opengl32.dll"); }},
+        {"the first entry point missing",
+         [] { win32script::removeSystemRoutine("opengl32.dll", "glBegin"); }},
+        {"the last entry point missing",
+         [] { win32script::removeSystemRoutine("opengl32.dll", "wglMakeCurrent"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHost();
+        c.script();
+        EXPECT_FALSE(display.setupPixelFormat(testDc()));
+        // As when no format can be had.
+        ASSERT_EQ(boxTexts(), std::vector<std::string>{"ChoosePixelFormat failed|Error"});
+        EXPECT_EQ(win32script::messageBoxes()[0].owner, nullptr);
+        EXPECT_EQ(win32script::messageBoxes()[0].type, MB_OK);
+        // Nothing that would have GDI load an opengl32.dll of its own.
+        for (const char* gdi : {"ChoosePixelFormat", "DescribePixelFormat", "SetPixelFormat"})
+            EXPECT_TRUE(callsTo(gdi).empty()) << gdi;
+        EXPECT_EQ(win32script::systemDllLoads("opengl32.dll"), 0);
+    }
 }
 
 TEST_F(DisplayTest, RestoreModeAlwaysSucceeds) {

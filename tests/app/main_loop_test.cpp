@@ -241,7 +241,7 @@ TEST_F(MainLoop, QuitSequence) {
         runMode = c.mode;
         win32script::provideModule("C:\\WINDOWS\\SYSTEM\\PASSWORD.CPL", {});
         if (c.moduleLoaded) {
-            passwordModule = LoadLibraryA("C:\\WINDOWS\\SYSTEM\\PASSWORD.CPL");
+            passwordModule = LoadLibraryExA("C:\\WINDOWS\\SYSTEM\\PASSWORD.CPL", nullptr, 0);
             passwordRoutineLoaded = true;
         }
         if (c.mode == saver) {

@@ -46,7 +46,9 @@ TEST_F(Password, AcceptedOnceThenAlways) {
     EXPECT_TRUE(passwordRoutineLoaded);
     EXPECT_NE(passwordModule, nullptr);
     // Loaded from the system directory only, and kept for the quit sequence.
-    EXPECT_EQ(callsTo("LoadLibraryA"), std::vector<std::string>{call("LoadLibraryA", passwordCpl)});
+    EXPECT_EQ(callsTo("LoadLibraryExA"),
+              std::vector<std::string>{
+                  call("LoadLibraryExA", passwordCpl, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)});
     EXPECT_EQ(win32script::loadedModules(), std::vector<std::string>{passwordCpl});
     EXPECT_EQ(win32script::openKeys(), 0);
     // The cursor stays shown while the saver closes.
@@ -83,7 +85,7 @@ TEST_F(Password, RejectedLeavesEverythingAsItWas) {
     // Asked again, without loading anything again.
     EXPECT_FALSE(verifySaverPassword(window));
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(callsTo("LoadLibraryA").size(), 1u);
+    EXPECT_EQ(callsTo("LoadLibraryExA").size(), 1u);
     EXPECT_EQ(callsTo("RegOpenKeyA").size(), 1u);
     EXPECT_EQ(win32script::cursorCount(), 0);
 }
@@ -133,7 +135,7 @@ TEST_F(Password, FailuresLetTheSaverClose) {
         EXPECT_EQ(win32script::cursorCount(), 0);
         if (c.box == nullptr) {
             EXPECT_TRUE(win32script::messageBoxes().empty());
-            EXPECT_TRUE(callsTo("LoadLibraryA").empty());
+            EXPECT_TRUE(callsTo("LoadLibraryExA").empty());
         } else {
             ASSERT_EQ(win32script::messageBoxes().size(), 1u);
             const auto& box = win32script::messageBoxes()[0];

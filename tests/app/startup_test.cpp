@@ -418,6 +418,30 @@ TEST_F(Startup, ChangePasswordOwner) {
     }
 }
 
+TEST_F(Startup, WithoutOpenGLARunEndsAsWithoutAPixelFormat) {
+    const struct {
+        const char* name;
+        void (*script)();
+    } cases[] = {
+        {"no pixel format", [] { win32script::fail().choosePixelFormat = true; }},
+        {"no opengl32.dll", [] { win32script::removeSystemDll("opengl32.dll"); }},
+        {"an entry point missing",
+         [] { win32script::removeSystemRoutine("opengl32.dll", "glFinish"); }},
+    };
+    for (const char* commandLine : {"/s", "/p %parent%"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(commandLine) + ", " + c.name);
+            resetHost();
+            desktop = makeDesktop();
+            c.script();
+            EXPECT_EQ(run(commandLine), 1);
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{"ChoosePixelFormat failed|Error"});
+            // No context, so nothing to present.
+            EXPECT_TRUE(callsTo("SwapBuffers").empty());
+        }
+    }
+}
+
 TEST_F(Startup, FailedCreationStepStillShowsTheWindowAndEndsAtOnce) {
     win32script::fail().setPixelFormat = true;
     EXPECT_EQ(run(""), 1);

@@ -20,6 +20,11 @@ source "$ov_root/tests/needs/needs.sh"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The sanitized build's programs start with the swap counter
+# (bench/swap_counter.cpp) preloaded ahead of ASan's runtime, which would
+# refuse them; the counter intercepts nothing ASan needs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+
 ov_started_pids=()
 # Processes that end by themselves once those started have (a session bus
 # around a compositor): waited for, and killed only if they outlive the wait.
@@ -285,7 +290,9 @@ ov_own_process() {
 # the saver's own process (see ov_loader).
 ov_start_saver() {
     ov_saver_log="$ov_dir/saver.$(date +%s%N).log"
-    "$(ov_loader "$ORBIVANE_SCR")" "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
+    local debug=$WINEDEBUG
+    [ "${ov_clock_traced:-0}" = 1 ] && debug="$debug,+relay,+timestamp"
+    WINEDEBUG=$debug "$(ov_loader "$ORBIVANE_SCR")" "$ORBIVANE_SCR" "$@" >"$ov_saver_log" 2>&1 &
     ov_saver_pid=$!
     ov_started_pids+=("$ov_saver_pid")
     ov_log "started Orbivane.scr $* (pid $ov_saver_pid)"
@@ -296,6 +303,27 @@ ov_alive() {
     local state
     state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $1 }') || return 1
     [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# ov_swaps COUNTER: the buffer swaps a counter file of bench/swap_counter.cpp
+# holds (empty before the first).
+ov_swaps() { od -An -t u8 -N 8 "$1" 2>/dev/null | tr -d ' '; }
+
+# ov_presenting PID COUNTER [SECONDS]: the process is there, not stopped, and
+# presents frames: three more swaps within SECONDS (default 5) of the call. A
+# screen keeps the last frame of a saver that has stopped, so the disc on it
+# says nothing of the saver; this does.
+ov_presenting() {
+    local pid=$1 counter=$2 start before now
+    ov_alive "$pid" || return 1
+    before=$(ov_swaps "$counter")
+    start=$(ov_now)
+    while :; do
+        now=$(ov_swaps "$counter")
+        [ -n "$now" ] && [ "$now" -ge $((${before:-0} + 3)) ] && ov_alive "$pid" && return 0
+        ov_elapsed_below "$start" "${3:-5}" || return 1
+        sleep 0.1
+    done
 }
 
 # ov_wait_exit PID SECONDS: waits for the process to end; sets ov_rc to its
@@ -483,6 +511,101 @@ ov_wait_shot() {
         ov_elapsed_below "$start" "$seconds" || return 1
         sleep 0.2
     done
+}
+
+# The disc a saver draws is the seed's: the calendar clock's second at its
+# start. Its size on the screen moves by itself (the inner particles orbit
+# faster, arms flatten), by a fifth within a minute for some seeds, so a view
+# is judged against the real scene of the same seed and time, drawn by
+# orbivane-snapshot, never against an earlier shot.
+
+# ov_trace_clock: the saver started next has its reads of the calendar clock
+# traced (Wine's relay of msvcrt's time alone, with timestamps): the first is
+# the first disc's seed, the second every later disc's (render/scene.cpp).
+ov_trace_clock() {
+    ov_reg_add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d msvcrt.time
+    ov_clock_traced=1
+}
+
+# ov_saver_clock: from the trace, ov_seed and ov_later_seed, and
+# ov_clock_start, the monotonic time (s) of the first read: the saver's frame
+# timer starts there, so its animation time is ov_anim_ms.
+ov_saver_clock() {
+    local reads
+    ov_wait_for 30 sh -c "[ \$(grep -c 'Ret  msvcrt.time() retval=' '$ov_saver_log') -ge 2 ]" ||
+        ov_fail "the saver's clock reads were not traced"
+    reads=$(grep 'Ret  msvcrt.time() retval=' "$ov_saver_log" | head -n 2 |
+        sed 's/^\([0-9.]*\):.*retval=\([0-9a-f]*\).*/\1 \2/')
+    read -r ov_clock_start ov_seed <<<"$(sed -n 1p <<<"$reads")"
+    ov_later_seed=$(sed -n 2p <<<"$reads" | awk '{ print $2 }')
+    ov_seed=$((16#$ov_seed))
+    ov_later_seed=$((16#$ov_later_seed))
+    ov_log "the saver's seeds: $ov_seed, later discs $ov_later_seed (clock read at $ov_clock_start s)"
+}
+
+# ov_anim_ms: the saver's animation time now, in ms. Wine's timestamps are
+# its tick count, the raw monotonic clock.
+ov_anim_ms() {
+    python3 -c 'import sys, time; print(int((time.clock_gettime(time.CLOCK_MONOTONIC_RAW) - float(sys.argv[1])) * 1000))' "$ov_clock_start"
+}
+
+# ov_snapshot SEED MS SIZE [ANGLES]: the scene of that seed after MS of
+# animation, drawn by orbivane-snapshot at SIZE (the start view, or those
+# angles), measured into img_*.
+ov_snapshot() {
+    : "${ORBIVANE_SNAPSHOT:?the snapshot tool}"
+    local file="$ov_dir/snapshot-$1-$2-$3${4:+-$4}"
+    "$ORBIVANE_SNAPSHOT" --seed "$1" --time "$2" --size "$3" ${4:+--angles "$4"} \
+        --output "$file.png" 2>"$file.stderr" || ov_fail "orbivane-snapshot failed: $(cat "$file.stderr")"
+    convert "$file.png" -depth 8 "$file.ppm" || ov_fail "could not convert $file.png"
+    ov_measure "$file.ppm"
+}
+
+# ov_view_band SEED FROM_MS TO_MS SIZE: the span of the disc (img_spanx,
+# img_spany) as the scene of that seed draws it in the start view at four
+# times from FROM_MS to TO_MS: band_{spanx,spany}_{min,max}.
+ov_view_band() {
+    local seed=$1 from=$2 to=$3 size=$4 i ms key value
+    band_spanx_min= band_spanx_max= band_spany_min= band_spany_max=
+    for i in 0 1 2 3; do
+        ms=$((from + (to - from) * i / 3))
+        [ "$ms" -ge 0 ] || ms=0
+        ov_snapshot "$seed" "$ms" "$size"
+        for key in spanx spany; do
+            value=$(eval echo "\$img_$key")
+            eval "[ -z \"\$band_${key}_min\" ] || [ $value -lt \$band_${key}_min ] && band_${key}_min=$value"
+            eval "[ -z \"\$band_${key}_max\" ] || [ $value -gt \$band_${key}_max ] && band_${key}_max=$value"
+        done
+    done
+}
+
+# ov_in_band VALUE MIN MAX: VALUE within MIN and MAX, give or take 4 % and
+# 2 pixels (what Wine's GL and the snapshot's draw differently).
+ov_in_band() { ov_awk "$1 >= $2 * 0.96 - 2 && $1 <= $3 * 1.04 + 2"; }
+
+# ov_shows_scene FILE SIZE SEED FROM_MS TO_MS: the shot shows the disc as
+# the scene of SEED draws it in the start view at some time from FROM_MS to
+# TO_MS: its width and height within that band. Sets ov_view_note for the log
+# and leaves img_* the shot's.
+ov_shows_scene() {
+    local file=$1 size=$2 spanx spany
+    ov_measure "$file"
+    spanx=$img_spanx
+    spany=$img_spany
+    ov_view_band "$3" "$4" "$5" "$size"
+    ov_view_note="span $spanx x $spany; the scene's ${band_spanx_min}-$band_spanx_max x ${band_spany_min}-$band_spany_max at $4-$5 ms"
+    ov_measure "$file"
+    ov_in_band "$spanx" "$band_spanx_min" "$band_spanx_max" &&
+        ov_in_band "$spany" "$band_spany_min" "$band_spany_max"
+}
+
+# ov_start_view FILE SIZE: the shot, just taken, shows the first disc in the
+# start view, as the scene draws it within the last 3 s (a frame lags
+# behind the clock on a loaded machine).
+ov_start_view() {
+    local now
+    now=$(ov_anim_ms)
+    ov_shows_scene "$1" "$2" "$ov_seed" $((now - 3000)) $((now + 300))
 }
 
 # ov_rss_kb PID / ov_cpu_ticks PID: resident memory, and user+system clock ticks.

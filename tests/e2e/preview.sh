@@ -6,7 +6,8 @@
 #                            previews in the foreground window
 #   preview.sh letters       /p with letters: "no window handle passed to app",
 #                            then likewise
-# The preview ends with exit code 1.
+# The preview ends with exit code 1. The view is judged against the real
+# scene of the preview's own seed and time (lib.sh, ov_start_view).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 case=${1:?usage: preview.sh handle|no-handle|letters}
@@ -18,7 +19,10 @@ sleep 0.5
 ov_shot "$ov_dir/parent.ppm"
 
 case $case in
-    handle) ov_start_saver /p "$ov_parent_hwnd" ;;
+    handle)
+        ov_trace_clock
+        ov_start_saver /p "$ov_parent_hwnd"
+        ;;
     no-handle)
         ov_start_saver /p
         ov_expect_box "Error" "Parent Wnd could not be found"
@@ -34,6 +38,7 @@ children=$(ov_tool orbivane-windows --children "$ov_parent_hwnd" --class Orbivan
     ov_fail "no saver window inside the parent"
 ov_log "saver window in the parent: $children"
 if ov_saver_windows 0 >/dev/null; then ov_fail "the preview made a top-level window"; fi
+[ "$case" != handle ] || ov_saver_clock
 
 # preview_shot FILE SECONDS: waits until the preview's picture shows the disc.
 # Wine 8 keeps the OpenGL picture of another process's child window in an
@@ -54,7 +59,11 @@ preview_shot() {
 preview_shot "$ov_dir/preview.ppm" 60 ||
     ov_fail "no disc in the preview (lit $img_lit, coloured $img_coloured, mean $img_mean)"
 ov_log "preview: lit $img_lit coloured $img_coloured mean $img_mean span $img_spanx x $img_spany"
-start_spany=$img_spany
+if [ "$case" = handle ]; then
+    ov_start_view "$ov_dir/preview.ppm" "${cw}x$ch" ||
+        ov_fail "the preview does not show its seed's disc: $ov_view_note"
+    ov_log "ok: the preview shows its seed's disc in the start view: $ov_view_note"
+fi
 ov_shot "$ov_dir/screen.ppm"
 
 # Nothing outside the parent's window changes.
@@ -77,9 +86,9 @@ if [ "$case" = handle ]; then
     if ov_msgbox --timeout 2; then ov_fail "a box appeared: $ov_box_caption: $ov_box_text"; fi
     ov_expect "keys and buttons leave the preview running" ov_alive "$ov_saver_pid"
     preview_shot "$ov_dir/after-keys.ppm" 10 || ov_fail "the preview stopped drawing"
-    ov_log "after the keys: span $img_spanx x $img_spany (before: height $start_spany)"
-    ov_expect "the view did not turn" \
-        ov_awk "$img_spany > 0.8 * $start_spany && $img_spany < 1.25 * $start_spany"
+    ov_start_view "$ov_dir/after-keys.ppm" "${cw}x$ch" ||
+        ov_fail "the view turned: $ov_view_note"
+    ov_log "ok: the view did not turn: $ov_view_note"
 fi
 
 ov_parent_close

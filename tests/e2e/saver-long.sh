@@ -10,10 +10,12 @@ ov_begin saver-long
 # Growth allowed across all of it: well under 30 leaked discs.
 tolerance_kb=2048
 
+ov_trace_clock
 ov_start_saver /s
 started=$(ov_now)
 ov_saver_windows 30 >/dev/null || ov_fail "no saver window appeared"
 ov_wait_disc "$ov_dir/first.ppm" 60 || ov_fail "no disc on the screen"
+ov_saver_clock
 
 # wait_until SECONDS: sleeps until SECONDS after the start, sampling memory.
 peak_kb=0
@@ -44,16 +46,19 @@ ov_log "resident memory settled at $base_kb kB (the smallest of six readings fro
 
 wait_until 112
 ov_shot "$ov_dir/old-disc.ppm"
-ov_measure "$ov_dir/old-disc.ppm"
-old_spanx=$img_spanx
-ov_log "before the regeneration: lit $img_lit, width $old_spanx"
+ov_start_view "$ov_dir/old-disc.ppm" 1280x720 || ov_fail "before the regeneration: not the first disc: $ov_view_note"
+ov_log "before the regeneration: the first disc: $ov_view_note"
 
+# A new disc replaced the old: the later seed's, as the scene draws it now
+# (the snapshot's discs after the first are the seed's too).
 wait_until 130
 ov_wait_disc "$ov_dir/new-disc.ppm" 10 || ov_fail "no disc after the regeneration"
-ov_log "after the regeneration: lit $img_lit, width $img_spanx"
+now=$(ov_anim_ms)
 change=$(ov_changed "$ov_dir/old-disc.ppm" "$ov_dir/new-disc.ppm")
-ov_expect "a new, larger disc replaced the old one (changed $change)" \
-    ov_awk "$change > 0.02 && $img_spanx > 1.05 * $old_spanx"
+ov_expect "the picture changed across the regeneration (changed $change)" ov_awk "$change > 0.02"
+ov_shows_scene "$ov_dir/new-disc.ppm" 1280x720 "$ov_later_seed" $((now - 3000)) $((now + 300)) ||
+    ov_fail "after the regeneration: not the new disc: $ov_view_note"
+ov_log "ok: after the regeneration, the new disc: $ov_view_note"
 sleep 1
 ov_shot "$ov_dir/new-disc-later.ppm"
 change=$(ov_changed "$ov_dir/new-disc.ppm" "$ov_dir/new-disc-later.ppm")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # /s on the NT line (Wine's default): a topmost full-screen window shows the
 # disc; plain keys and buttons leave it running, the view keys act, and only
-# Alt+F4 ends it, with exit code 1.
+# Alt+F4 ends it, with exit code 1. Each view is judged against the real
+# scene of the saver's own seed and time (lib.sh, ov_start_view), and the
+# check of the start view fails on the turned one.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ov_begin "${1:-saver-nt}"
 
+ov_trace_clock
 ov_start_saver /s
 windows=$(ov_saver_windows 30) || ov_fail "no saver window appeared"
 ov_log "saver windows: $windows"
@@ -15,7 +18,9 @@ ov_expect "one topmost window covering the 1280x720 screen" \
 ov_wait_disc "$ov_dir/start.ppm" 60 || ov_fail "no disc on the screen (lit $img_lit, coloured $img_coloured, mean $img_mean)"
 ov_log "start view: lit $img_lit coloured $img_coloured mean $img_mean centre ($img_cx, $img_cy) span $img_spanx x $img_spany"
 ov_expect "the disc is centred" ov_awk "($img_cx - 640)^2 < 100^2 && ($img_cy - 360)^2 < 80^2"
-start_spany=$img_spany
+ov_saver_clock
+ov_start_view "$ov_dir/start.ppm" 1280x720 || ov_fail "the saver does not show its seed's disc: $ov_view_note"
+ov_log "ok: the saver shows its seed's disc in the start view: $ov_view_note"
 
 sleep 1
 ov_shot "$ov_dir/later.ppm"
@@ -32,30 +37,51 @@ ov_expect "a key and mouse buttons leave it running" ov_alive "$ov_saver_pid"
 ov_saver_windows >/dev/null || ov_fail "the saver window went away"
 
 # Up tilts the disc towards edge-on (30 degrees a second from 50): it looks
-# flatter. Frames may come slowly on a busy machine, so shots are taken until
-# the picture shows the change, for a few seconds at most.
+# flatter than the untouched scene does at the time. Frames may come slowly
+# on a busy machine, so shots are taken until the picture shows the change,
+# for a few seconds at most.
+flatter_than_scene() {
+    local now
+    now=$(ov_anim_ms)
+    ov_view_band "$ov_seed" $((now - 3000)) $((now + 300)) 1280x720
+    ov_measure "$1"
+    ov_awk "$img_spany < 0.6 * $band_spany_min"
+}
 ov_hold "$xwin" Up 1.4
-ov_wait_shot "$ov_dir/up.ppm" 8 '$img_spany < 0.6 * '"$start_spany" ||
-    ov_fail "Up did not tilt the view (height $img_spany, at the start $start_spany)"
-ov_log "ok: Up tilts the view: span $img_spanx x $img_spany (start height $start_spany)"
+start=$(ov_now)
+until ov_shot "$ov_dir/up.ppm" && flatter_than_scene "$ov_dir/up.ppm"; do
+    ov_elapsed_below "$start" 8 ||
+        ov_fail "Up did not tilt the view (height $img_spany, the untouched scene's at least $band_spany_min)"
+    sleep 0.2
+done
+ov_log "ok: Up tilts the view: height $img_spany, the untouched scene's at least $band_spany_min"
+# The start view's check sees the turn.
+if ov_start_view "$ov_dir/up.ppm" 1280x720; then
+    ov_fail "the start view's check took the turned view for it: $ov_view_note"
+fi
+ov_log "ok: the start view's check fails on the turned view: $ov_view_note"
 
 # Delete brings the start view back.
 ov_keys "$xwin" Delete
-ov_wait_shot "$ov_dir/delete.ppm" 8 \
-    '$img_spany > 0.8 * '"$start_spany"' && $img_spany < 1.25 * '"$start_spany" ||
-    ov_fail "Delete did not restore the start view (height $img_spany, at the start $start_spany)"
-ov_log "ok: Delete restores the start view: span $img_spanx x $img_spany"
+start=$(ov_now)
+until ov_shot "$ov_dir/delete.ppm" && ov_start_view "$ov_dir/delete.ppm" 1280x720; do
+    ov_elapsed_below "$start" 8 || ov_fail "Delete did not restore the start view: $ov_view_note"
+    sleep 0.2
+done
+ov_log "ok: Delete restores the start view: $ov_view_note"
 
-# Insert brings a new disc, of radius 60 where the first has 50: its rim lies
-# further out. (The old disc only ever shrinks, and the picture changes from
-# frame to frame anyway, so the size tells.)
-ov_shot "$ov_dir/before-insert.ppm"
-ov_measure "$ov_dir/before-insert.ppm"
-old_extent=$img_extentx
+# Insert brings a new disc at once, the later seed's (of radius 60 where the
+# first has 50): the shot shows it as the scene draws it from its start
+# (the snapshot's second disc, at 120 s) up to the time since the key.
 ov_keys "$xwin" Insert
-ov_wait_shot "$ov_dir/insert.ppm" 8 '$img_extentx > 1.08 * '"$old_extent" ||
-    ov_fail "Insert brought no larger disc (width $old_extent -> $img_extentx)"
-ov_log "ok: Insert brings a new, larger disc: width $old_extent -> $img_extentx"
+pressed=$(ov_anim_ms)
+start=$(ov_now)
+until ov_shot "$ov_dir/insert.ppm" &&
+    ov_shows_scene "$ov_dir/insert.ppm" 1280x720 "$ov_later_seed" 120030 $((120300 + $(ov_anim_ms) - pressed)); do
+    ov_elapsed_below "$start" 8 || ov_fail "Insert brought no new disc: $ov_view_note"
+    sleep 0.2
+done
+ov_log "ok: Insert brings the new disc: $ov_view_note"
 ov_expect "the new disc is a disc" ov_is_disc
 
 ov_expect "still running after the view keys" ov_alive "$ov_saver_pid"

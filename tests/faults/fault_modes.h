@@ -34,7 +34,7 @@ inline constexpr FaultModeRow faultModes[] = {
     {"win32", "GetModuleHandleA", FaultMode::lasting, "a module loaded or not, by name"},
     {"win32", "GetProcAddress", FaultMode::lasting, "a routine exported or not, by name"},
     {"win32", "GetSystemDirectoryA", FaultMode::lasting, "the system folder does not move"},
-    {"win32", "LoadLibraryA", FaultMode::lasting, "a file there or not, by its path"},
+    {"win32", "LoadLibraryExA", FaultMode::lasting, "a file there or not, by its path"},
     {"win32", "FreeLibrary", FaultMode::lasting, "asked of a module handle"},
     {"win32", "IsWindow", FaultMode::lasting, "a window that is gone stays gone"},
     {"win32", "GetWindowRect", FaultMode::lasting, "asked of a window handle"},

@@ -268,10 +268,10 @@ const struct {
      "no desktop settings to say a password is used: the 95 line's password is the saver's "
      "own, and a saver nobody can close would lock the user out of the desk"},
     {"RegQueryValueExA", "readUsePassword", "the setting cannot be read: as above"},
-    {"GetSystemDirectoryA", "loadSystemModule",
+    {"GetSystemDirectoryA", "loadSystemLibrary",
      "PASSWORD.CPL cannot be named: nothing could check the password"},
-    {"LoadLibraryA", "loadSystemModule", "PASSWORD.CPL cannot be loaded: as above"},
-    {"GetProcAddress", "loadVerifyRoutine", "VerifyScreenSavePwd is not in PASSWORD.CPL: as above"},
+    {"LoadLibraryExA", "loadSystemLibrary", "PASSWORD.CPL cannot be loaded: as above"},
+    {"GetProcAddress", "routineIn", "VerifyScreenSavePwd is not in PASSWORD.CPL: as above"},
     {"IsWindow", "verifySaverPassword",
      "the window the dialog would belong to is gone: nobody is left to ask"},
     {"GetMessageA", "int runMainLoopWith<FrameTimer>",
@@ -1056,12 +1056,21 @@ bool listedFailOpen(const Seen& f, const char* only = nullptr) {
     return false;
 }
 
+// What a failed pixel format says; also when OpenGL cannot be loaded (its
+// DLL, the system folder or an entry point), whose calls serve other DLLs too.
+const char pixelFormatBox[] = "ChoosePixelFormat failed|Error";
+
 int expectedEndingExitCode(const Seen& f, const Seen& ref) {
     for (const auto& e : endingExitCodes) {
         for (const Site& site : f.sites) {
             if (site.function == e.function &&
                 (e.caller == nullptr || siteCaller(site.offset) == e.caller))
                 return e.exitCode;
+        }
+    }
+    for (const StepSeen& step : f.steps) {
+        for (const std::string& box : step.boxes) {
+            if (box == pixelFormatBox) return 1;
         }
     }
     return ref.exitCode;

@@ -47,8 +47,10 @@ pe_offset=$(od -An -tu4 -j 60 -N 4 "$scr" | tr -d ' ')
 stamp=$(od -An -tu4 -j $((pe_offset + 8)) -N 4 "$scr" | tr -d ' ')
 [[ $stamp == 0 ]] && pass "no time stamp in the header" || fail "time stamp $stamp in the header: two builds of one commit differ"
 
-# Only the system's own DLLs: the saver is copied alone into the system folder.
-allowed='^(kernel32|user32|gdi32|opengl32|winmm|advapi32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+# Only DLLs Windows takes from the system folder whatever lies beside the
+# saver (those it has loaded already, or its known DLLs on the NT line);
+# opengl32 and winmm are loaded by the saver itself, from there.
+allowed='^(kernel32|user32|gdi32|advapi32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 ((${#dlls[@]} > 0)) || fail "no imports found"
 for dll in "${dlls[@]}"; do

@@ -11,6 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/lib.sh"
 : "${ORBIVANE_WAYLAND_FAULTY:?the orbivane-wayland-faulty program}"
+needs_programs wtype:wtype
 wl_begin wayland-host-faults
 
 bound_said="no configure within 8 s of the connection"
@@ -107,4 +108,12 @@ wl_wait_disc HEADLESS-1 "$ov_dir/late-output.ppm"
 wl_expect_quiet "no outputs, then one"
 kill -TERM "$wl_pid"
 wl_expect_end 2 "signal 15" "SIGTERM"
+
+# A normal end, by a key: 0, and under the sanitizers nothing leaked (23).
+LD_PRELOAD=${ORBIVANE_LEAK_PRELOAD:-} wl_start
+wl_wait_disc HEADLESS-1 "$ov_dir/normal.ppm"
+# The pause lets it bind the keyboard that wtype's virtual keyboard brings.
+wtype -s 500 -k x 2>"$ov_dir/wtype.stderr" || ov_fail "wtype failed: $(cat "$ov_dir/wtype.stderr")"
+wl_expect_end 5 0 "a normal end (23: a leak)"
+wl_expect_quiet "a normal end"
 ov_log "PASS wayland host faults"

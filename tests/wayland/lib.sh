@@ -7,6 +7,8 @@
 # is closed to that user); our clients run as root and connect to it there.
 
 : "${ORBIVANE_WAYLAND:?the orbivane-wayland program}"
+# The swap counter wl_start preloads (the benchmarks take the linux preset's).
+: "${ORBIVANE_SWAPS:=$ov_root/build/linux/bench/liborbivane-swap-counter.so}"
 
 wl_nobody=65534
 wl_stage=
@@ -81,10 +83,18 @@ for o in json.load(sys.stdin):
 }
 
 # wl_start [ARGS...]: orbivane-wayland in the background; sets wl_pid and
-# wl_stderr.
+# wl_stderr. Its buffer swaps are counted (bench/swap_counter.cpp, preloaded)
+# in wl_counter: $ORBIVANE_SWAP_COUNTER when the caller sets it.
 wl_start() {
-    wl_stderr="$ov_dir/orbivane.$(date +%s%N).stderr"
-    "$ORBIVANE_WAYLAND" "$@" 2>"$wl_stderr" &
+    local run
+    run=$(date +%s%N)
+    wl_stderr="$ov_dir/orbivane.$run.stderr"
+    wl_counter=${ORBIVANE_SWAP_COUNTER:-$ov_dir/orbivane.$run.swaps}
+    case ":${LD_PRELOAD:-}:" in
+        *":$ORBIVANE_SWAPS:"*) ;;
+        *) local LD_PRELOAD=${LD_PRELOAD:+$LD_PRELOAD:}$ORBIVANE_SWAPS ;;
+    esac
+    LD_PRELOAD=$LD_PRELOAD ORBIVANE_SWAP_COUNTER=$wl_counter "$ORBIVANE_WAYLAND" "$@" 2>"$wl_stderr" &
     wl_pid=$!
     ov_started_pids+=("$wl_pid")
     ov_log "started orbivane-wayland $* (pid $wl_pid)"
@@ -97,8 +107,14 @@ wl_shot() {
     ov_measure "$2"
 }
 
+# wl_presenting [SECONDS]: orbivane-wayland presents frames (ov_presenting).
+wl_presenting() { ov_presenting "$wl_pid" "$wl_counter" "$@"; }
+wl_swaps() { ov_swaps "$wl_counter"; }
+
 # wl_wait_disc OUTPUT FILE [SECONDS]: shots until one shows the disc about
-# the output's centre (the X11 runs' tolerance).
+# the output's centre (the X11 runs' tolerance), and then frames presented
+# (a compositor keeps showing the last frame of a client that has stopped);
+# with wl_still=1 the disc alone (a long -delay draws once).
 wl_wait_disc() {
     local output=$1 file=$2 start
     start=$(ov_now)
@@ -110,7 +126,10 @@ wl_wait_disc() {
             ov_fail "no centred disc on $output (shot ${shot_w}x$shot_h, centre $img_cx, $img_cy, lit $img_lit, mean $img_mean)"
         sleep 0.3
     done
-    ov_log "ok: a centred disc on $output (${shot_w}x$shot_h, centre $img_cx, $img_cy; lit $img_lit)"
+    if [ "${wl_still:-0}" != 1 ]; then
+        wl_presenting || ov_fail "a disc on $output, but orbivane-wayland presents no frames ($(wl_swaps) swaps in all)"
+    fi
+    ov_log "ok: a centred disc on $output (${shot_w}x$shot_h, centre $img_cx, $img_cy; lit $img_lit), frames presented"
 }
 
 # wl_expect_end SECONDS HOW WHAT: orbivane-wayland ended within SECONDS with

@@ -35,6 +35,7 @@ sleep 2
 ov_alive "$wl_pid" || ov_fail "orbivane-wayland ended: $(head -c 500 "$wl_stderr")"
 used=$(($(ov_cpu_ticks "$wl_pid") - ticks))
 ov_expect "it draws (used $used clock ticks in 2 s)" ov_awk "$used >= 10"
+wl_presenting || ov_fail "it presents no frames ($(wl_swaps) swaps in all)"
 wl_expect_quiet "mutter"
 ov_log "ok: it runs"
 kill -TERM "$wl_pid"

@@ -5,6 +5,7 @@
 # of its new width; a key ends it with 0 within a second, nothing on
 # stderr. A second run ends by SIGTERM's default action, having drawn the
 # HiDPI output in its device pixels. A long -delay: one frame, then sleep.
+# Stopped, its last frame stays on the output, which no check takes for drawing.
 # Without a display, and when sway goes away, it ends with 1 and one line;
 # -help and a bad option as usual.
 set -euo pipefail
@@ -104,20 +105,34 @@ ov_log "ok: the HiDPI output draws at scale 2 in 1280x720"
 # the loop sleeps meanwhile (no busy wait), while the compositor keeps asking
 # for frames.
 wl_start -delay 5000000
-wl_wait_disc HEADLESS-1 "$ov_dir/long-delay-a.ppm"
+wl_still=1 wl_wait_disc HEADLESS-1 "$ov_dir/long-delay-a.ppm"
 ticks=$(ov_cpu_ticks "$wl_pid")
+swaps_a=$(wl_swaps)
 sleep 1.5
 used=$(($(ov_cpu_ticks "$wl_pid") - ticks))
+swaps_b=$(wl_swaps)
 wl_shot HEADLESS-1 "$ov_dir/long-delay-b.ppm"
 changed=$(ov_changed "$ov_dir/long-delay-a.ppm" "$ov_dir/long-delay-b.ppm")
-ov_expect "long delay: no new frame within it (changed $changed)" ov_awk "$changed == 0"
+ov_expect "long delay: no new frame within it (changed $changed, swaps $swaps_a -> $swaps_b)" \
+    ov_awk "$changed == 0 && $swaps_a == $swaps_b"
 ov_expect "long delay: asleep meanwhile ($used clock ticks in 1.5 s)" ov_awk "$used <= 5"
 kill -TERM "$wl_pid"
 wl_expect_end 1 "signal 15" "long delay: SIGTERM"
 
-# Losing the compositor: 1 at once, one line.
+# Stopped, it leaves its last frame on the output: the disc there says
+# nothing of the saver, and the check of its frames presented does not take it
+# for a drawing one.
 wl_start
 wl_wait_disc HEADLESS-1 "$ov_dir/lost.ppm"
+kill -STOP "$wl_pid"
+sleep 0.5
+wl_still=1 wl_wait_disc HEADLESS-1 "$ov_dir/stopped.ppm" 5
+if wl_presenting 3; then ov_fail "stopped: a stopped orbivane-wayland passes as drawing"; fi
+ov_log "ok: stopped: the disc stays on the output, and the check says it no longer draws"
+kill -CONT "$wl_pid"
+wl_presenting || ov_fail "stopped: it does not draw again after SIGCONT"
+
+# Losing the compositor: 1 at once, one line.
 kill -KILL "$wl_sway_pid"
 wl_expect_end 1 1 "lost connection"
 grep -q "lost the connection" "$wl_stderr" || ov_fail "lost connection: said $(cat "$wl_stderr")"

@@ -16,8 +16,11 @@ wl_sway_start 1
 
 bin=$wl_stage/bin
 mkdir -p "$bin"
-# The saver notes its pid (exec keeps it): started with &, it is no child of swayidle's.
-printf '#!/bin/sh\necho $$ >"%s/saver.pid"\nexec "%s" "$@"\n' "$wl_stage" "$ORBIVANE_WAYLAND" >"$bin/orbivane-wayland"
+# The saver notes its pid (exec keeps it): started with &, it is no child of
+# swayidle's. Its swaps are counted (wl_wait_disc judges by them).
+wl_counter=$ov_dir/swaps
+printf '#!/bin/sh\necho $$ >"%s/saver.pid"\nexec env LD_PRELOAD="%s" ORBIVANE_SWAP_COUNTER="%s" "%s" "$@"\n' \
+    "$wl_stage" "$ORBIVANE_SWAPS" "$wl_counter" "$ORBIVANE_WAYLAND" >"$bin/orbivane-wayland"
 chmod 755 "$bin/orbivane-wayland"
 wl_stderr=/dev/null
 saver_started() { [ -s "$wl_stage/saver.pid" ] && wl_pid=$(cat "$wl_stage/saver.pid") && ov_alive "$wl_pid"; }

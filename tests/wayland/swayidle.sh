@@ -11,7 +11,11 @@ wl_sway_start 1
 
 bin=$wl_stage/bin
 mkdir -p "$bin"
-ln -s "$ORBIVANE_WAYLAND" "$bin/orbivane-wayland"
+# The saver with its swaps counted (wl_wait_disc judges by them).
+wl_counter=$ov_dir/swaps
+printf '#!/bin/sh\nexec env LD_PRELOAD="%s" ORBIVANE_SWAP_COUNTER="%s" "%s" "$@"\n' \
+    "$ORBIVANE_SWAPS" "$wl_counter" "$ORBIVANE_WAYLAND" >"$bin/orbivane-wayland"
+chmod 755 "$bin/orbivane-wayland"
 PATH=$bin:$PATH swayidle -w timeout 2 'orbivane-wayland' >"$ov_dir/swayidle.log" 2>&1 &
 idle_pid=$!
 ov_started_pids+=("$idle_pid")

@@ -51,6 +51,7 @@ weston_start orbivane-weston
 for role in saver background; do
     if [ $role = saver ]; then wl_start; else wl_start --background; fi
     weston_wait_disc "$ov_dir/$role.ppm"
+    wl_presenting || ov_fail "$role: a disc, but no frames presented ($(wl_swaps) swaps in all)"
     wl_expect_quiet "$role"
     kill -TERM "$wl_pid"
     wl_expect_end 1 "signal 15" "$role: SIGTERM"

@@ -465,7 +465,9 @@ class WebKit(Engine):
         self.started = True
         options = Options()
         options.binary_location = MINIBROWSER
+        # Its console to its standard output; no DNS prefetching, its only traffic of its own.
         for argument in ("--automation", "--enable-write-console-messages-to-stdout=true",
+                         "--enable-dns-prefetching=false",
                          f"--enable-webgl={'true' if self.webgl else 'false'}"):
             options.add_argument(argument)
         deadline = time.monotonic() + 30

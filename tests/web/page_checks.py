@@ -66,11 +66,8 @@ class Run:
     def __init__(self, engine, base, work, snapshot):
         self.engine, self.base, self.work, self.snapshot = engine, base, work, snapshot
 
-    def open(self, query, ready=None):
-        if ready is None:
-            self.engine.open(self.base + "index.html" + query)
-        else:
-            self.engine.open(self.base + "index.html" + query, ready)
+    def open(self, query):
+        self.engine.open(self.base + "index.html" + query)
 
     def x(self, *args):
         return self.engine.display.xdotool(*args)
@@ -79,7 +76,8 @@ class Run:
         self.engine.wait_for("orbivane.state().frames > %d" % count, seconds)
 
 
-# (seed, time, CSS width, height): the ratio is the check's.
+# (seed, time) at each devicePixelRatio, in a 1280x720 viewport: a new disc,
+# and a day's time, which the page replays in under a second.
 STILL_FRAMES = {
     1: [(7, 0), (42, 60000), (3, 125000), (9, 86400000)],
     2: [(1, 10000)],

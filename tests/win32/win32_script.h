@@ -199,12 +199,20 @@ Registry& registry();
 // Open registry keys not yet closed.
 int openKeys();
 
-// Modules LoadLibraryA finds, by the exact name it is given, with their
+// Modules LoadLibraryExA finds, by the exact name it is given, with their
 // routines; a name given again takes the new routines.
 void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines);
 void setSystemDirectory(const std::string& directory);
-// Modules loaded and not yet freed, by file name.
+// Modules provided and loaded, not yet freed, by file name.
 std::vector<std::string> loadedModules();
+// The system folder's own DLLs that a program loads at run time, there from
+// the start: "opengl32.dll", which has every routine asked for (none of them
+// to be called: natively GL is linked), and "winmm.dll" with its timer
+// routines. A test may take a DLL away, or one routine of it.
+void removeSystemDll(const std::string& name);
+void removeSystemRoutine(const std::string& dll, const std::string& routine);
+// How often a system DLL was loaded and not yet freed.
+int systemDllLoads(const std::string& name);
 template <class F>
 FARPROC routine(F* function) {
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));

@@ -34,10 +34,31 @@ struct Window {
 };
 
 struct Module {
+    // A system DLL's is its name in the system folder.
     std::string fileName;
     std::map<std::string, FARPROC> routines;
     int loads = 0;
+    bool systemDll = false;
+    // Has every routine asked for, but those in `routines`, which are missing.
+    bool anyRoutine = false;
 };
+
+// What the system's opengl32.dll answers for an entry point: natively the
+// host's GL calls are linked, so nothing calls one looked up.
+void lookedUpOnly() {
+    std::abort();
+}
+
+std::vector<Module> systemDlls() {
+    return {Module{"opengl32.dll", {}, 0, true, true},
+            Module{"winmm.dll",
+                   {{"timeGetTime", routine(&timeGetTime)},
+                    {"timeBeginPeriod", routine(&timeBeginPeriod)},
+                    {"timeEndPeriod", routine(&timeEndPeriod)}},
+                   0,
+                   true,
+                   false}};
+}
 
 struct State {
     bool scriptedClock = false;
@@ -88,7 +109,7 @@ struct State {
     Registry registry;
     int openKeys = 0;
     std::string systemDirectory = "C:\\WINDOWS\\SYSTEM";
-    std::vector<Module> modules;
+    std::vector<Module> modules = systemDlls();
 
     std::optional<PIXELFORMATDESCRIPTOR> chooseRequest;
     std::optional<PIXELFORMATDESCRIPTOR> setRequest;
@@ -376,12 +397,12 @@ int openKeys() {
 
 void provideModule(const std::string& fileName, const std::map<std::string, FARPROC>& routines) {
     for (Module& m : state().modules) {
-        if (m.fileName == fileName) {
+        if (!m.systemDll && m.fileName == fileName) {
             m.routines = routines;
             return;
         }
     }
-    state().modules.push_back(Module{fileName, routines, 0});
+    state().modules.push_back(Module{fileName, routines, 0, false, false});
 }
 void setSystemDirectory(const std::string& directory) {
     state().systemDirectory = directory;
@@ -389,9 +410,34 @@ void setSystemDirectory(const std::string& directory) {
 std::vector<std::string> loadedModules() {
     std::vector<std::string> names;
     for (const Module& m : state().modules) {
-        if (m.loads > 0) names.push_back(m.fileName);
+        if (m.loads > 0 && !m.systemDll) names.push_back(m.fileName);
     }
     return names;
+}
+namespace {
+Module& systemDll(const std::string& name) {
+    for (Module& m : state().modules) {
+        if (m.systemDll && m.fileName == name) return m;
+    }
+    throw std::invalid_argument("no system DLL " + name);
+}
+}  // namespace
+void removeSystemDll(const std::string& name) {
+    systemDll(name).fileName.clear();
+}
+void removeSystemRoutine(const std::string& dll, const std::string& routine) {
+    Module& m = systemDll(dll);
+    if (m.anyRoutine) {
+        m.routines[routine] = nullptr;
+    } else {
+        m.routines.erase(routine);
+    }
+}
+int systemDllLoads(const std::string& name) {
+    for (const Module& m : state().modules) {
+        if (m.systemDll && m.fileName == name) return m.loads;
+    }
+    return 0;
 }
 
 std::optional<PIXELFORMATDESCRIPTOR> choosePixelFormatRequest() {
@@ -436,6 +482,11 @@ DWORD WINAPI timeGetTime() {
     using namespace std::chrono;
     return static_cast<DWORD>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The same clock: only its resolution differs on Windows.
+DWORD WINAPI GetTickCount() {
+    return timeGetTime();
 }
 
 MMRESULT WINAPI timeBeginPeriod(UINT period) {
@@ -1048,12 +1099,15 @@ UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
     return static_cast<UINT>(directory.size());
 }
 
-HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
-    record("LoadLibraryA", {fileName});
-    if (faulted("LoadLibraryA")) return nullptr;
+HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+    record("LoadLibraryExA", {fileName, file, flags});
+    if (faulted("LoadLibraryExA")) return nullptr;
     std::vector<Module>& modules = state().modules;
+    const std::string inSystem = state().systemDirectory + "\\";
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        if (modules[i].fileName == fileName) {
+        const Module& m = modules[i];
+        if (m.fileName.empty()) continue;
+        if ((m.systemDll ? inSystem + m.fileName : m.fileName) == fileName) {
             ++modules[i].loads;
             return fakeHandle<HMODULE>(0x40000, i);
         }
@@ -1126,6 +1180,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
     Module* m = findModule(module);
     if (m == nullptr || m->loads == 0) return nullptr;
     auto it = m->routines.find(name);
+    if (m->anyRoutine) return it == m->routines.end() ? routine(&lookedUpOnly) : nullptr;
     return it == m->routines.end() ? nullptr : it->second;
 }
 

@@ -187,6 +187,7 @@ struct DEVMODEA {
     (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000001))))
 
 #define MAX_PATH 260
+#define LOAD_WITH_ALTERED_SEARCH_PATH 0x8
 #define INFINITE 0xFFFFFFFFu
 #define WAIT_OBJECT_0 0u
 #define WAIT_TIMEOUT 258u
@@ -395,8 +396,9 @@ void WINAPI ExitProcess(UINT exitCode);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);
 void WINAPI Sleep(DWORD milliseconds);
+DWORD WINAPI GetTickCount();
 UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size);
-HMODULE WINAPI LoadLibraryA(LPCSTR fileName);
+HMODULE WINAPI LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 BOOL WINAPI FreeLibrary(HMODULE module);

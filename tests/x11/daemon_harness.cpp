@@ -19,6 +19,9 @@
 //   cover, uncover   maps a window of ours over the whole screen, unmaps it
 //                                                                -> "ok"
 //   unmap, map       unmaps the window, maps it again            -> "ok"
+//   churn N          makes N small windows on the root and destroys them,
+//                    most before anyone could ask about them, as menus,
+//                    tooltips and xrestop do                     -> "ok"
 //
 // Usage: orbivane-daemon-harness [--argb] [--size WxH] [--own] -- LINE
 //   "{window}" in LINE stands for the window's id. --argb: a depth-32 visual
@@ -243,6 +246,51 @@ Window findOwn(double seconds) {
     return None;
 }
 
+// Four ways a short-lived window goes: at once; mapped, at once; mapped,
+// moved and raised across a round trip (so the others may have asked about
+// it), then destroyed; reparented into the one before it, then destroyed.
+void churn(int count) {
+    const int screen = DefaultScreen(display);
+    const Window root = DefaultRootWindow(display);
+    Window previous = None;
+    for (int i = 0; i < count; ++i) {
+        const Window made = XCreateSimpleWindow(display, root, (i * 37) % 600, (i * 23) % 400, 16,
+                                                16, 0, 0, WhitePixel(display, screen));
+        switch (i % 4) {
+            case 0:
+                break;
+            case 1:
+                XMapWindow(display, made);
+                break;
+            case 2:
+                XMapWindow(display, made);
+                XSync(display, False);
+                XMoveResizeWindow(display, made, 8, 8, 24, 24);
+                XRaiseWindow(display, made);
+                break;
+            case 3:
+                if (previous != None) XReparentWindow(display, made, previous, 0, 0);
+                break;
+        }
+        if (i % 4 != 2) {
+            XDestroyWindow(display, made);
+        } else {
+            previous = made;
+        }
+        if (i % 4 == 3 && previous != None) {
+            XDestroyWindow(display, previous);
+            previous = None;
+        }
+        XFlush(display);
+        // Spread over the other clients' frames, not one burst.
+        if (i % 8 == 7) {
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    XSync(display, False);
+}
+
 std::string run(const std::string& commandLine) {
     std::istringstream in(commandLine);
     std::string command;
@@ -309,6 +357,12 @@ std::string run(const std::string& commandLine) {
             XUnmapWindow(display, covering ? cover : window);
         }
         XSync(display, False);
+        return "ok";
+    }
+    if (command == "churn") {
+        int count = 0;
+        in >> count;
+        churn(count);
         return "ok";
     }
     if (command == "own") {

@@ -130,33 +130,45 @@ TEST(XEvents, AResizeFitsTheViewAndTheSpritesFollowTheWidth) {
     }
 }
 
-TEST(XEvents, AGoneWindowStopsCleanlyAndOtherErrorsAreFatal) {
+// Only our window gone ends the run; another client's window gone before our
+// request about it (a root child between its CreateNotify and our question)
+// is no fault of ours.
+TEST(XEvents, OurWindowGoneStopsCleanlyOthersAreIgnoredOtherErrorsAreFatal) {
+    constexpr Window theirs = 0x600001;
+    constexpr Window unknown = None;
     struct Case {
         const char* name;
         unsigned char code;
         int glxErrorBase;
+        XID resource;
+        Window drawn;
         XAction expected;
     };
     const Case cases[] = {
-        {"BadWindow", BadWindow, glxBase, XAction::stop},
-        {"BadDrawable", BadDrawable, glxBase, XAction::stop},
-        {"GLXBadDrawable", glxBase + 2, glxBase, XAction::stop},
-        {"GLXBadCurrentWindow", glxBase + 5, glxBase, XAction::stop},
-        {"GLXBadWindow", glxBase + 12, glxBase, XAction::stop},
-        {"GLXBadContext", glxBase + 0, glxBase, XAction::fatal},
+        {"BadWindow", BadWindow, glxBase, ours, ours, XAction::stop},
+        {"BadDrawable", BadDrawable, glxBase, ours, ours, XAction::stop},
+        {"BadWindow, another's", BadWindow, glxBase, theirs, ours, XAction::ignore},
+        {"BadDrawable, another's", BadDrawable, glxBase, theirs, ours, XAction::ignore},
+        // Before our window is known no error is about it.
+        {"BadWindow, ours not known", BadWindow, glxBase, ours, unknown, XAction::ignore},
+        {"GLXBadDrawable", glxBase + 2, glxBase, ours, ours, XAction::stop},
+        {"GLXBadCurrentWindow", glxBase + 5, glxBase, 0, ours, XAction::stop},
+        {"GLXBadWindow", glxBase + 12, glxBase, ours, ours, XAction::stop},
+        {"GLXBadContext", glxBase + 0, glxBase, ours, ours, XAction::fatal},
         // Without the extension's base, code 2 is BadValue, not GLX's bad drawable.
-        {"2 without GLX", BadValue, 0, XAction::fatal},
-        {"BadMatch", BadMatch, glxBase, XAction::fatal},
-        {"BadAccess", BadAccess, glxBase, XAction::fatal},
-        {"BadAlloc", BadAlloc, glxBase, XAction::fatal},
-        {"BadValue", BadValue, glxBase, XAction::fatal},
+        {"2 without GLX", BadValue, 0, ours, ours, XAction::fatal},
+        {"BadMatch", BadMatch, glxBase, ours, ours, XAction::fatal},
+        {"BadMatch, another's", BadMatch, glxBase, theirs, ours, XAction::fatal},
+        {"BadAccess", BadAccess, glxBase, ours, ours, XAction::fatal},
+        {"BadAlloc", BadAlloc, glxBase, ours, ours, XAction::fatal},
+        {"BadValue", BadValue, glxBase, ours, ours, XAction::fatal},
     };
     for (const Case& c : cases) {
         XErrorEvent error{};
         error.type = 0;
         error.error_code = c.code;
-        error.resourceid = ours;
-        EXPECT_EQ(classifyError(error, c.glxErrorBase), c.expected) << c.name;
+        error.resourceid = c.resource;
+        EXPECT_EQ(classifyError(error, c.glxErrorBase, c.drawn), c.expected) << c.name;
     }
 }
 

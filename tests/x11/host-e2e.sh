@@ -15,26 +15,20 @@
 # -fps shows the frame rate in the corner, twice as large in a window 1600
 # wide as in one 640 wide; on the bare root window, losing the X server ends
 # it at once with 1. Covered by another window or unmapped it draws nothing,
-# and it draws again when it shows (the bare root, covered, too).
+# and it draws again when it shows (the bare root, covered, too). A run is
+# judged drawing by its frames presented (ov_presenting), not by the disc on
+# the screen: the bare root keeps showing the disc of a stopped or ended
+# orbivane, which the check does not take for a drawing one.
 set -euo pipefail
 kind=$1
 visual=$2
 source "$(dirname "$0")/../e2e/lib.sh"
-: "${ORBIVANE_X11:?the orbivane program}" "${ORBIVANE_HARNESS:?the daemon harness}"
 
 ov_dir="$ORBIVANE_WORK/x11-$kind-$visual"
 rm -rf "$ov_dir"
 mkdir -p "$ov_dir"
 
-h_running=0
-h_stop() {
-    if [ "$h_running" -eq 1 ]; then
-        # Closing its input makes the harness stop the module and end.
-        exec {h_in}>&-
-        wait "$h_pid" 2>/dev/null || true
-        h_running=0
-    fi
-}
+source "$(dirname "$0")/harness-lib.sh"
 trap 'h_stop; ov_cleanup' EXIT
 # Room for a window of 1600x900 for the -fps run.
 if [ "$kind" = window-id ]; then ov_xvfb_start 1600x900; else ov_xvfb_start 1280x720; fi
@@ -59,84 +53,12 @@ case $visual in
     *) ov_fail "unknown visual $visual" ;;
 esac
 
-# h_start RUN [OPTIONS...]: starts the harness and orbivane with our options
-# and these; orbivane's stderr goes to $ov_dir/RUN.stderr.
-h_start() {
-    local run=$1
-    shift
-    h_stderr="$ov_dir/$run.stderr"
-    h_run=$run
-    local line="${h_env:-}$ORBIVANE_X11 ${options[*]} $* 2>$h_stderr"
-    coproc HARNESS { "$ORBIVANE_HARNESS" "${harness_args[@]}" -- "$line"; }
-    h_pid=$HARNESS_PID
-    h_out=${HARNESS[0]}
-    h_in=${HARNESS[1]}
-    h_running=1
-    local reply
-    read -r -t 20 -u "$h_out" reply || ov_fail "$run: the harness made no window"
-    ov_log "$run: $reply"
-    read -r -t 20 -u "$h_out" reply || ov_fail "$run: the harness started nothing"
-    ov_log "$run: started '$line' ($reply)"
-    if [ "$kind" = own ]; then
-        h_cmd "own 20"
-        [ "$h_reply" != none ] || ov_fail "$run: orbivane made no window"
-        h_window=${h_reply#window }
-    fi
-}
-
-# h_cmd COMMAND: one command to the harness; its answer in h_reply.
-h_cmd() {
-    echo "$1" >&"$h_in"
-    read -r -t 30 -u "$h_out" h_reply || ov_fail "$h_run: no answer to '$1'"
-}
-
-# h_shot FILE: the window's contents; sets shot_w and shot_h and the img_*
-# measures. False when the harness could take none.
-h_shot() {
-    h_cmd "shot $1"
-    [ "$h_reply" = ok ] || return 1
-    read -r shot_w shot_h < <(sed -n 2p "$1")
-    ov_measure "$1"
-}
-
-# h_wait_centred WIDTH HEIGHT: shots until one of that size shows the disc
-# about its centre (the tolerance of the Wine runs, scaled to the size).
-h_wait_centred() {
-    local w=$1 h=$2 start file="$ov_dir/$h_run-${1}x$2.ppm"
-    start=$(ov_now)
-    shot_w=0 shot_h=0 img_cx=- img_cy=- img_lit=-
-    while :; do
-        if h_shot "$file" && [ "$shot_w" -eq "$w" ] && [ "$shot_h" -eq "$h" ] && ov_is_disc &&
-            ov_awk "($img_cx - $w / 2)^2 < ($w * 0.08)^2 && ($img_cy - $h / 2)^2 < ($h * 0.11)^2"; then
-            ov_log "ok: $h_run: the disc is centred in ${w}x$h (centre $img_cx, $img_cy; lit $img_lit)"
-            return 0
-        fi
-        ov_elapsed_below "$start" 20 ||
-            ov_fail "$h_run: no centred disc in ${w}x$h (shot ${shot_w}x$shot_h, centre $img_cx, $img_cy, lit $img_lit)"
-        sleep 0.2
-    done
-}
-
-# h_expect_end EXPECTED: the module ended as "exit 0" or "signal 15" within a second.
-h_expect_end() {
-    h_cmd "wait 5"
-    local how ms
-    how=${h_reply% *}
-    ms=${h_reply##* }
-    [ "$how" = "$1" ] || ov_fail "$h_run: ended '$h_reply', not '$1'"
-    [ "$ms" -lt 1000 ] || ov_fail "$h_run: took $ms ms to end"
-    ov_log "ok: $h_run: $how within $ms ms"
-}
-
-expect_quiet_stderr() {
-    [ ! -s "$h_stderr" ] || ov_fail "$h_run: orbivane wrote on stderr: $(head -c 500 "$h_stderr")"
-}
-
 if [ "$kind" = own ]; then size=(1280 720); else size=(640 480); fi
 
 # 1. Drawn, centred, opaque; re-centred after a resize; ends with 0 when its window goes.
 h_start resize
 h_wait_centred "${size[@]}"
+h_expect_live "drawn"
 if [ "$visual" = argb ]; then
     h_cmd alpha
     [ "$h_reply" = "alpha 255" ] || ov_fail "resize: the window is not opaque: $h_reply"
@@ -144,6 +66,7 @@ if [ "$visual" = argb ]; then
 fi
 h_cmd "resize 800 450"
 h_wait_centred 800 450
+h_expect_live "resized"
 h_cmd destroy
 h_expect_end "exit 0"
 expect_quiet_stderr
@@ -152,6 +75,7 @@ h_stop
 # 2. SIGTERM, the daemon's way of stopping a hack.
 h_start term
 h_wait_centred "${size[@]}"
+h_expect_live "drawn"
 h_cmd term
 h_expect_end "signal 15"
 h_stop
@@ -161,10 +85,13 @@ h_stop
 h_start long-delay -delay 5000000
 h_wait_centred "${size[@]}"
 h_shot "$ov_dir/long-delay-a.ppm" || ov_fail "long-delay: no shot"
+swaps_a=$(ov_swaps "$h_counter")
 sleep 1
 h_shot "$ov_dir/long-delay-b.ppm" || ov_fail "long-delay: no shot"
+swaps_b=$(ov_swaps "$h_counter")
 changed=$(ov_changed "$ov_dir/long-delay-a.ppm" "$ov_dir/long-delay-b.ppm")
-ov_expect "long-delay: no frame within the delay (changed $changed)" ov_awk "$changed == 0"
+ov_expect "long-delay: no frame within the delay (changed $changed, swaps $swaps_a -> $swaps_b)" \
+    ov_awk "$changed == 0 && $swaps_a == $swaps_b"
 h_cmd destroy
 h_expect_end "exit 0"
 expect_quiet_stderr
@@ -206,6 +133,7 @@ if [ "$kind" = window-id ] && [ "$visual" = default ]; then
         sleep 0.3
     done
     ov_log "ok: fps: the frame rate is in the corner (lit $img_lit)"
+    h_expect_live "with -fps"
     small_span=$img_spanx
     # 1600 wide the look's scale is 1.56, so the text is drawn at zoom 2.
     h_cmd "resize 1600 900"
@@ -229,25 +157,19 @@ fi
 # and go on when it shows again. The bare root window (of which X tells no
 # visibility) stops under a window over the whole screen.
 if [ "$visual" = default ]; then
-    : "${ORBIVANE_SWAPS:?the swap counter}"
-    counter=$ov_dir/swaps
     hides=(cover unmap)
     if [ "$kind" = root-variable ]; then
         # No window of the harness: orbivane -root draws on the root itself.
         harness_args=(--own)
         hides=(cover)
     fi
-    h_env="env LD_PRELOAD=$ORBIVANE_SWAPS ORBIVANE_SWAP_COUNTER=$counter "
     h_start unseen
-    h_env=
-    swaps() { od -An -t u8 -N 8 "$counter" 2>/dev/null | tr -d ' '; }
-    swapped() { [ "$(swaps)" -ge 1 ] 2>/dev/null; }
     # swaps_over SECONDS: the swaps in that time, in h_swaps.
     swaps_over() {
         local before
-        before=$(swaps)
+        before=$(ov_swaps "$h_counter")
         sleep "$1"
-        h_swaps=$(($(swaps) - ${before:-0}))
+        h_swaps=$(($(ov_swaps "$h_counter") - ${before:-0}))
     }
     if [ "$kind" = root-variable ]; then
         ov_wait_disc "$ov_dir/unseen-root.ppm" 20 || ov_fail "unseen: no disc on the root window"
@@ -278,19 +200,37 @@ if [ "$visual" = default ]; then
     expect_quiet_stderr
     h_stop
 fi
-# 7. On the root window itself, and a lost connection ends it at once with 1.
+# 7. On the root window itself. The root keeps the last frame of a saver
+# that has stopped (frozen, or ended), so the disc on it says nothing of the
+# saver: only its frames presented do. And a lost connection ends it at once
+# with 1.
 if [ "$kind" = root-variable ] && [ "$visual" = default ]; then
-    h_run=lost-connection
-    counter=$ov_dir/lost-connection.swaps
-    env -u XSCREENSAVER_WINDOW LD_PRELOAD="$ORBIVANE_SWAPS" ORBIVANE_SWAP_COUNTER="$counter" \
-        "$ORBIVANE_X11" -root 2>"$ov_dir/lost-connection.stderr" &
-    pid=$!
-    ov_started_pids+=("$pid")
-    # The root still shows the disc of the run before: this one's counts once
-    # it has presented a frame.
-    ov_wait_for 20 swapped || ov_fail "lost-connection: no frame presented"
-    ov_wait_disc "$ov_dir/root.ppm" 20 || ov_fail "lost-connection: no disc on the root window"
-    ov_log "ok: lost-connection: the disc is on the root window"
+    # bare_root RUN: orbivane -root on the bare root, its swaps counted; sets pid and counter.
+    bare_root() {
+        h_run=$1
+        counter=$ov_dir/$1.swaps
+        env -u XSCREENSAVER_WINDOW LD_PRELOAD="$ORBIVANE_SWAPS" ORBIVANE_SWAP_COUNTER="$counter" \
+            "$ORBIVANE_X11" -root 2>"$ov_dir/$1.stderr" &
+        pid=$!
+        ov_started_pids+=("$pid")
+        # The root still shows the disc of the run before: this one's counts
+        # once it presents frames.
+        ov_presenting "$pid" "$counter" 20 || ov_fail "$1: no frames presented"
+        ov_wait_disc "$ov_dir/$1.ppm" 20 || ov_fail "$1: no disc on the root window"
+        ov_log "ok: $1: the disc is on the root window, and frames are presented"
+    }
+    bare_root stopped
+    for how in STOP KILL; do
+        kill -"$how" "$pid"
+        sleep 0.5
+        ov_wait_disc "$ov_dir/stopped-$how.ppm" 5 || ov_fail "stopped: SIG$how took the disc off the root"
+        if ov_presenting "$pid" "$counter" 3; then
+            ov_fail "stopped: orbivane after SIG$how passes as drawing"
+        fi
+        ov_log "ok: stopped: after SIG$how the disc stays on the root, and the check says it no longer draws"
+    done
+
+    bare_root lost-connection
     kill "$ov_xvfb_pid"
     ov_xvfb_pid=
     start=$(ov_now)

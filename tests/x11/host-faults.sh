@@ -4,7 +4,8 @@
 # too, which faults): every run ends by itself within the
 # start-up bound, with exit code 1 and its reason on standard error; none
 # crashes, hangs or leaves a black window drawing nothing. Under the
-# sanitizers a leak is exit code 23 (tests/CMakeLists.txt).
+# sanitizers a leak is exit code 23 (tests/CMakeLists.txt). Last, a normal
+# end with no call failed (q in its own window): 0, and nothing leaked either.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11_FAULTY:?the orbivane-faulty program}"
@@ -57,3 +58,19 @@ for row in "${rows[@]}"; do
     fi
 done
 [ "$failures" -eq 0 ] || ov_fail "$failures of ${#rows[@]} faults handled wrongly"
+
+# A normal end: its own window drawn, then q.
+rc=0
+env ${ORBIVANE_LEAK_PRELOAD:+LD_PRELOAD=$ORBIVANE_LEAK_PRELOAD} "$ORBIVANE_X11_FAULTY" \
+    >"$ov_dir/normal.stdout" 2>"$ov_dir/normal.stderr" &
+pid=$!
+ov_started_pids+=("$pid")
+own_window() { window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+ov_wait_for 20 own_window || ov_fail "normal end: no window of its own"
+# Its first frame is drawn once the start-up bound is off: a few frames then.
+sleep 2
+# Only the press: q ends it, and its window may be gone before a release.
+xdotool keydown --window "$window" q 2>/dev/null || ov_fail "normal end: xdotool could not send q"
+ov_wait_exit "$pid" 20 || ov_fail "normal end: still running 20 s after q"
+[ "$ov_rc" -eq 0 ] || ov_fail "normal end: exit code $ov_rc (23: a leak), said $(head -c 500 "$ov_dir/normal.stderr")"
+ov_log "ok: a normal end: exit 0, nothing leaked"

@@ -154,6 +154,21 @@ TEST(RootCover, WindowsMadeLaterAndTheRootsSizeCount) {
     EXPECT_TRUE(sight.seen());
 }
 
+// A child known to cover the root, asked about again once it has gone (the
+// error about it ignored): what was known of it is forgotten, or the root
+// would stay covered, undrawn, for good.
+TEST(RootCover, AChildGoneWhenAskedAboutAgainIsForgotten) {
+    server = {{first, child(0, 0, width, height, 0, IsViewable)}};
+    XCalls calls = treeCalls();
+    const DrawnWindow drawn{root, width, height, None, None};
+    Sight sight(calls, nullptr, drawn, IsViewable, true);
+    EXPECT_FALSE(sight.seen());
+    server.clear();
+    // Given back to the root (by a window manager that ends) as it goes.
+    sight.noteEvent(reparented(first, root));
+    EXPECT_TRUE(sight.seen());
+}
+
 // Other windows watch nothing of their children.
 TEST(RootCover, AWindowOtherThanTheRootWatchesNoChildren) {
     server = {{first, child(0, 0, width, height, 0, IsViewable)}};
