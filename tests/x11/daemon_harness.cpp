@@ -282,10 +282,10 @@ void churn(int count) {
             previous = None;
         }
         XFlush(display);
-        // Spread over the other clients' frames, not one burst.
+        // Spread over about a second of the other clients' frames, not one burst.
         if (i % 8 == 7) {
             XSync(display, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
     XSync(display, False);

@@ -5,7 +5,8 @@
 # start-up bound, with exit code 1 and its reason on standard error; none
 # crashes, hangs or leaves a black window drawing nothing. Under the
 # sanitizers a leak is exit code 23 (tests/CMakeLists.txt). Last, a normal
-# end with no call failed (q in its own window): 0, and nothing leaked either.
+# end with no call failed (q in its own window, -fps on): 0, and nothing
+# leaked either.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${ORBIVANE_X11_FAULTY:?the orbivane-faulty program}"
@@ -59,9 +60,9 @@ for row in "${rows[@]}"; do
 done
 [ "$failures" -eq 0 ] || ov_fail "$failures of ${#rows[@]} faults handled wrongly"
 
-# A normal end: its own window drawn, then q.
+# A normal end: its own window drawn, with the frame rate over it, then q.
 rc=0
-env ${ORBIVANE_LEAK_PRELOAD:+LD_PRELOAD=$ORBIVANE_LEAK_PRELOAD} "$ORBIVANE_X11_FAULTY" \
+env ${ORBIVANE_LEAK_PRELOAD:+LD_PRELOAD=$ORBIVANE_LEAK_PRELOAD} "$ORBIVANE_X11_FAULTY" -fps \
     >"$ov_dir/normal.stdout" 2>"$ov_dir/normal.stderr" &
 pid=$!
 ov_started_pids+=("$pid")
