@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 
 #include "cloud/particle_cloud.h"
 #include "cloud/sprite_batch.h"
@@ -28,6 +29,11 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// The process's CPU time since `begin` (Mesa's threads included).
+double cpuMsSince(std::clock_t begin) {
+    return 1000.0 * static_cast<double>(std::clock() - begin) / CLOCKS_PER_SEC;
 }
 
 // The frame as the Windows host has it drawn, presenting aside: drawn, then
@@ -76,6 +82,38 @@ bool startScene(benchmark::State& state, OffscreenContext& context) {
     return true;
 }
 
+// Each iteration runs `before`, then draws the same state both ways, in turn
+// first (draw(0) then draw(1), then the other way round), so both see the
+// same load on the machine: wall and CPU time apiece per frame, as
+// NAME_ms and NAME_cpu_ms of each way's name, and their ratios (way 0 over 1).
+template <class Before, class Draw>
+void timeBothWays(benchmark::State& state, const char* const (&names)[2], Before before,
+                  Draw draw) {
+    double wall[2] = {0.0, 0.0};
+    double cpu[2] = {0.0, 0.0};
+    int frame = 0;
+    for (auto _ : state) {
+        before();
+        for (int k = 0; k < 2; ++k) {
+            const int way = (frame + k) % 2;
+            const std::clock_t cpuBegin = std::clock();
+            const auto begin = Clock::now();
+            draw(way);
+            wall[way] += msSince(begin);
+            cpu[way] += cpuMsSince(cpuBegin);
+        }
+        ++frame;
+    }
+    const auto perFrame = benchmark::Counter::kAvgIterations;
+    for (int way = 0; way < 2; ++way) {
+        const std::string name = names[way];
+        state.counters[name + "_ms"] = benchmark::Counter(wall[way], perFrame);
+        state.counters[name + "_cpu_ms"] = benchmark::Counter(cpu[way], perFrame);
+    }
+    state.counters["wall_ratio"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
+    state.counters["cpu_ratio"] = cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0;
+}
+
 void wholeFrame(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
@@ -101,38 +139,22 @@ BENCHMARK(wholeFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Each iteration advances once and draws that state both ways, in turn first,
-// timing wall clock and the process's CPU (Mesa's threads included) apiece.
+// Each iteration advances once and draws that state both ways: the sprites,
+// then one draw per particle, or the other way round.
 void spritesBesidePerParticle(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
-    double wall[2] = {0.0, 0.0};
-    double cpu[2] = {0.0, 0.0};
-    int frame = 0;
-    for (auto _ : state) {
-        updateScene(frameInterval);
-        for (int k = 0; k < 2; ++k) {
-            const int way = (frame + k) % 2;  // 0 sprites, 1 per particle
-            const std::clock_t cpuBegin = std::clock();
-            const auto begin = Clock::now();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    timeBothWays(
+        state, {"sprite", "point"}, [] { updateScene(frameInterval); },
+        [&](int way) {
             if (way == 0) {
                 renderSprites();
             } else {
-                renderPerParticle(static_cast<int>(state.range(0)),
-                                  static_cast<int>(state.range(1)));
+                renderPerParticle(width, height);
             }
-            wall[way] += msSince(begin);
-            cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
-        }
-        ++frame;
-    }
-    const auto perFrame = benchmark::Counter::kAvgIterations;
-    state.counters["sprite_ms"] = benchmark::Counter(wall[0], perFrame);
-    state.counters["point_ms"] = benchmark::Counter(wall[1], perFrame);
-    state.counters["wall_ratio"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
-    state.counters["sprite_cpu_ms"] = benchmark::Counter(cpu[0], perFrame);
-    state.counters["point_cpu_ms"] = benchmark::Counter(cpu[1], perFrame);
-    state.counters["cpu_ratio"] = cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0;
+        });
 }
 BENCHMARK(spritesBesidePerParticle)
     ->Name("frame/sprites_beside_per_particle")
@@ -154,7 +176,7 @@ void spriteFrameByHeight(benchmark::State& state) {
         const auto begin = Clock::now();
         renderSprites();
         totalMs += msSince(begin);
-        cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+        cpuMs += cpuMsSince(cpuBegin);
     }
     // Wall time, and the process's CPU time (Mesa's threads included), which
     // holds better while other work shares the machine.
@@ -177,34 +199,17 @@ BENCHMARK(spriteFrameByHeight)
     ->UseRealTime();
 
 // The sprite frame with its glows reduced beside the same frame drawn
-// directly, each iteration both ways in turn (first one, then the other), so
-// both see the same load: wall and CPU time apiece, and their ratios.
+// directly, both ways each iteration.
 void reducedBesideDirect(benchmark::State& state) {
     OffscreenContext context;
     if (!startScene(state, context)) return;
-    double wall[2] = {0.0, 0.0};
-    double cpu[2] = {0.0, 0.0};
-    int frame = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const int way = (frame + k) % 2;  // 0 reduced, 1 direct
+    timeBothWays(
+        state, {"reduced", "direct"}, [] {},
+        [](int way) {
             sceneReduceGlows(way == 0);
-            const std::clock_t cpuBegin = std::clock();
-            const auto begin = Clock::now();
             renderSprites();
-            wall[way] += msSince(begin);
-            cpu[way] += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
-        }
-        ++frame;
-    }
+        });
     sceneReduceGlows(true);
-    const auto perFrame = benchmark::Counter::kAvgIterations;
-    state.counters["reduced_ms"] = benchmark::Counter(wall[0], perFrame);
-    state.counters["direct_ms"] = benchmark::Counter(wall[1], perFrame);
-    state.counters["wall_ratio"] = wall[1] > 0.0 ? wall[0] / wall[1] : 0.0;
-    state.counters["reduced_cpu_ms"] = benchmark::Counter(cpu[0], perFrame);
-    state.counters["direct_cpu_ms"] = benchmark::Counter(cpu[1], perFrame);
-    state.counters["cpu_ratio"] = cpu[1] > 0.0 ? cpu[0] / cpu[1] : 0.0;
 }
 BENCHMARK(reducedBesideDirect)
     ->Name("frame/reduced_beside_direct")
