@@ -82,7 +82,6 @@ inline constexpr FaultModeRow faultModes[] = {
     {"gl", "glVertexPointer", FaultMode::never, "stores an address"},
     {"gl", "glTexCoordPointer", FaultMode::never, "stores an address"},
     {"gl", "glColorPointer", FaultMode::never, "stores an address"},
-    {"gl", "glGetPointerv", FaultMode::never, "reads an address back"},
 };
 
 // The row for a function of a stand-in, or null when it has none.

@@ -467,16 +467,6 @@ void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     state().draws.push_back(draw);
 }
 
-void APIENTRY glGetPointerv(GLenum name, GLvoid** out) {
-    if (record("glGetPointerv", {double(name)})) return;
-    const State& st = state();
-    const ClientArray* a = name == GL_VERTEX_ARRAY_POINTER          ? &st.vertexArray
-                           : name == GL_COLOR_ARRAY_POINTER         ? &st.colourArray
-                           : name == GL_TEXTURE_COORD_ARRAY_POINTER ? &st.texCoordArray
-                                                                    : nullptr;
-    if (a != nullptr) *out = const_cast<GLvoid*>(a->pointer);
-}
-
 // Textures: names count up from 1; images are kept per name.
 void APIENTRY glGenTextures(GLsizei n, GLuint* names) {
     if (record("glGenTextures", {double(n)})) return;
