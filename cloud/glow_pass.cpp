@@ -91,21 +91,24 @@ void GlowPass::restart() {
     gaveUp = false;
 }
 
-bool GlowPass::reduces(int width, int height) const {
-    if (!enabled || gaveUp || texture == 0) return false;
+GlowPlan GlowPass::planFor(int width, int height) const {
+    if (!enabled || gaveUp || texture == 0) return GlowPlan{};
     const GlowPlan plan = planGlows(width, height, maxTexture);
-    return plan.divisor != 0 && holds(plan, textureSide);
+    return holds(plan, textureSide) ? plan : GlowPlan{};
+}
+
+bool GlowPass::reduces(int width, int height) const {
+    return planFor(width, height).divisor != 0;
 }
 
 bool GlowPass::draw(SpriteBatch& batch, const Particle* particles, int count) {
     const SpriteView& view = batch.handedView();
     const int width = view.viewport[2];
     const int height = view.viewport[3];
-    if (!reduces(width, height)) return false;
-    if (count > batch.room()) count = batch.room();
+    const GlowPlan plan = planFor(width, height);
+    if (plan.divisor == 0) return false;
     if (light.room() < batch.room() && !light.reserve(batch.room())) return false;
 
-    const GlowPlan plan = planGlows(width, height, maxTexture);
     const int built = batch.buildApart(particles, count, view);
     // Nothing live in the view: a black view, as the direct frame leaves it.
     if (built == 0) return true;

@@ -62,6 +62,10 @@ class GlowPass {
     bool draw(SpriteBatch& batch, const Particle* particles, int count);
 
   private:
+    // The plan of a view of this size as things stand; divisor 0 when it
+    // draws directly.
+    GlowPlan planFor(int width, int height) const;
+
     bool enabled = true;
     bool gaveUp = false;
     unsigned texture = 0;
