@@ -486,10 +486,7 @@ TEST_F(GlowFrame, ATextureThatCannotBeMadeLeavesTheViewsDirect) {
          {"glGetIntegerv", "glGenTextures", "glBindTexture", "glTexImage2D", "glTexParameteri"}) {
         SCOPED_TRACE(function);
         cloud.glows.restart();
-        glrec::faults().arm(glrec::faults().callsByName().count(function) != 0
-                                ? glrec::faults().callsByName().at(function) + 1
-                                : 1,
-                            function);
+        glrec::faults().armNext(function);
         ASSERT_TRUE(cloud.glows.needsTexture(view, 1));
         EXPECT_FALSE(cloud.glows.makeTexture(view, 1)) << "the caller sets its state again";
         ASSERT_FALSE(glrec::faults().failedCalls().empty());

@@ -81,6 +81,11 @@ class FaultCounter {
     void arm(std::size_t nth, const std::string& function) {
         armed = FaultSwitch{{FaultSwitch::Point{nth, function, false}}};
     }
+    // Fails the next call of `function` alone.
+    void armNext(const std::string& function) {
+        const auto made = byName.find(function);
+        arm((made != byName.end() ? made->second : 0) + 1, function);
+    }
     // Fails this call too.
     void armAlso(std::size_t nth, const std::string& function) {
         armed.points.push_back(FaultSwitch::Point{nth, function, false});

@@ -36,12 +36,6 @@ class SceneGlows : public ::testing::Test {
         for (const glrec::Call& c : glrec::calls()) n += c.name == name ? 1 : 0;
         return n;
     }
-    // The next call of `function` fails, as the switch fails it: no effect,
-    // GL_OUT_OF_MEMORY.
-    static void failNext(const char* function) {
-        const auto& made = glrec::faults().callsByName();
-        glrec::faults().arm(made.count(function) != 0 ? made.at(function) + 1 : 1, function);
-    }
     static int livingTextures() {
         int alive = 0;
         for (GLuint name = 1; name < 256; ++name) alive += glrec::image(name) != nullptr ? 1 : 0;
@@ -71,7 +65,7 @@ TEST_F(SceneGlows, LostStateMakesTheTextureAgainWithNoLeak) {
     const GLuint first = theCloud.glows.textureName();
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
-        failNext("glClear");
+        glrec::faults().armNext("glClear");
         frame();
         EXPECT_EQ(theCloud.glows.textureName(), 0u) << "deleted by the heal";
         frame();
@@ -94,11 +88,11 @@ TEST_F(SceneGlows, ATextureThatCannotBeMadeLeavesTheRunDirect) {
         // A fresh context.
         glrec::reset();
         initScene(1920, 1080);
-        failNext(function);
+        glrec::faults().armNext(function);
         frame();
         EXPECT_TRUE(theCloud.glows.failed());
         for (int n = 0; n < 3; ++n) {
-            if (n == 1) failNext("glClear");
+            if (n == 1) glrec::faults().armNext("glClear");
             frame();
             ASSERT_EQ(glrec::draws().size(), 1u) << "drawn directly";
             // The atlas, whole (a frame whose call failed is set again after its draw).
