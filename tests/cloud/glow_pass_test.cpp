@@ -298,12 +298,6 @@ class GlowFrame : public ::testing::Test {
         cloud.glows.makeTexture(list.data(), static_cast<int>(list.size()));
         glrec::clear();
     }
-    // How many textures GL holds an image for.
-    static int livingTextures() {
-        int alive = 0;
-        for (GLuint name = 1; name < 64; ++name) alive += glrec::image(name) != nullptr ? 1 : 0;
-        return alive;
-    }
 };
 
 bool isIdentity(const glrec::Matrix& m) {
@@ -455,7 +449,7 @@ TEST_F(GlowFrame, OneTextureServesEveryViewAndIsMadeAgainOnlyForALargerOne) {
     EXPECT_FALSE(cloud.glows.needsTexture(desk, 4));
     for (const ViewSize& v : desk)
         EXPECT_EQ(cloud.glows.reduces(v.width, v.height), v.width >= 1862) << v.width;
-    EXPECT_EQ(livingTextures(), 2);
+    EXPECT_EQ(glrec::texturesWithImage(), 2);
 
     const ViewSize tall[] = {{2160, 3840}};
     ASSERT_TRUE(cloud.glows.needsTexture(tall, 1));
@@ -466,12 +460,12 @@ TEST_F(GlowFrame, OneTextureServesEveryViewAndIsMadeAgainOnlyForALargerOne) {
     EXPECT_EQ(cloud.glows.textureWidth(), 2048);
     EXPECT_EQ(cloud.glows.textureHeight(), 2048);
     EXPECT_FALSE(cloud.glows.needsTexture(desk, 4)) << "the larger still holds the desk";
-    EXPECT_EQ(livingTextures(), 2);
+    EXPECT_EQ(glrec::texturesWithImage(), 2);
 
     // GL lost state: deleted, and wanted again.
     cloud.glows.forget();
     EXPECT_EQ(cloud.glows.textureName(), 0u);
-    EXPECT_EQ(livingTextures(), 1);
+    EXPECT_EQ(glrec::texturesWithImage(), 1);
     EXPECT_TRUE(cloud.glows.needsTexture(desk, 4));
     EXPECT_FALSE(cloud.glows.failed());
 }
@@ -493,7 +487,7 @@ TEST_F(GlowFrame, ATextureThatCannotBeMadeLeavesTheViewsDirect) {
         EXPECT_EQ(glrec::faults().failedCalls().back().function, function);
         EXPECT_TRUE(cloud.glows.failed());
         EXPECT_EQ(cloud.glows.textureName(), 0u);
-        EXPECT_EQ(livingTextures(), 1) << "only the atlas";
+        EXPECT_EQ(glrec::texturesWithImage(), 1) << "only the atlas";
         EXPECT_EQ(glrec::pendingError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_FALSE(cloud.glows.needsTexture(view, 1));
         glrec::faults().arm(0, "");

@@ -213,6 +213,11 @@ const Image* image(GLuint texture) {
     return found == state().images.end() ? nullptr : &found->second;
 }
 
+int texturesWithImage() {
+    const auto& images = state().images;
+    return static_cast<int>(images.size() - images.count(0));
+}
+
 }  // namespace glrec
 
 extern "C" {

@@ -86,6 +86,8 @@ struct Image {
     std::vector<unsigned char> bytes;
 };
 const Image* image(GLuint texture);
+// How many texture names (0, the default texture, aside) hold an image.
+int texturesWithImage();
 
 // Each glClear: its mask, whether the scissor test was on and its box, the
 // clear colour, and its place in calls().

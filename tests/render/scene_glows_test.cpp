@@ -36,11 +36,6 @@ class SceneGlows : public ::testing::Test {
         for (const glrec::Call& c : glrec::calls()) n += c.name == name ? 1 : 0;
         return n;
     }
-    static int livingTextures() {
-        int alive = 0;
-        for (GLuint name = 1; name < 256; ++name) alive += glrec::image(name) != nullptr ? 1 : 0;
-        return alive;
-    }
 };
 
 // A 1920x1080 view reduces: three draws a frame (glows, stretch, cores) and a
@@ -52,7 +47,7 @@ TEST_F(SceneGlows, TheTextureIsMadeOnceAndEveryFrameReduces) {
         EXPECT_EQ(calls("glGenTextures"), n == 0 ? 1 : 0);
         EXPECT_EQ(glrec::draws().size(), 3u);
         EXPECT_EQ(glrec::copies().size(), 1u);
-        EXPECT_EQ(livingTextures(), 2);
+        EXPECT_EQ(glrec::texturesWithImage(), 2);
         EXPECT_EQ(glrec::pendingError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
@@ -73,7 +68,7 @@ TEST_F(SceneGlows, LostStateMakesTheTextureAgainWithNoLeak) {
         EXPECT_EQ(glrec::draws().size(), 3u);
         EXPECT_EQ(glrec::copies().size(), 1u);
         EXPECT_EQ(glrec::copies()[0].texture, theCloud.glows.textureName());
-        EXPECT_EQ(livingTextures(), 2) << "the atlas and the glows' texture";
+        EXPECT_EQ(glrec::texturesWithImage(), 2) << "the atlas and the glows' texture";
     }
     EXPECT_EQ(glrec::image(first), nullptr);
 }
@@ -107,7 +102,7 @@ TEST_F(SceneGlows, ATextureThatCannotBeMadeLeavesTheRunDirect) {
             }
             EXPECT_TRUE(glrec::copies().empty());
         }
-        EXPECT_EQ(livingTextures(), 1);
+        EXPECT_EQ(glrec::texturesWithImage(), 1);
         initScene(1920, 1080);
         frame();
         EXPECT_FALSE(theCloud.glows.failed());
