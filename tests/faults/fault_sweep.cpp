@@ -498,6 +498,12 @@ bool boxIs(const GLint box[4], const View& v, int width, int height) {
     return box[0] == v.x && box[1] == v.y && box[2] == width && box[3] == height;
 }
 
+// Whenever the saver runs with a password on the 95 line, the system must
+// hold its keys off the desk (the screen-saver-running flag).
+bool keysGuarded() {
+    return runMode == saver && !isWindowsNT && usePassword;
+}
+
 // Why a draw of the sprites (or of the stretch, `device` aside) is not as the
 // view wants it, or "": blended as the scene blends, from a texture with an
 // image, GL's fog off, the modelview the identity and the projection the
@@ -598,10 +604,9 @@ std::string frameFault(bool presented, bool anyPlace) {
         win32script::liveContexts().count(glContext) == 0) {
         return "no current context";
     }
-    // Whenever the saver runs with a password on the 95 line, the system
-    // must hold its keys off the desk.
-    const bool guarded = runMode == saver && !isWindowsNT && usePassword;
-    if (guarded && !win32script::screenSaverRunning()) return "screen-saver-running flag clear";
+    if (keysGuarded() && !win32script::screenSaverRunning()) {
+        return "screen-saver-running flag clear";
+    }
     const auto& clears = glrec::clears();
     if (clears.empty()) return "not cleared";
     const glrec::Clear& c = clears.front();
@@ -707,7 +712,7 @@ std::uint64_t frameContent() {
 }
 
 void onSwap(bool presented) {
-    const bool guarded = runMode == saver && !isWindowsNT && usePassword;
+    const bool guarded = keysGuarded();
     const bool flag = win32script::screenSaverRunning();
     if (guarded && flag) run.flagHeld = true;
     if (guarded && !flag && run.flagHeld) run.flagDropped = true;
