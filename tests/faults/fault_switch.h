@@ -86,10 +86,6 @@ class FaultCounter {
         const auto made = byName.find(function);
         arm((made != byName.end() ? made->second : 0) + 1, function);
     }
-    // Fails this call too.
-    void armAlso(std::size_t nth, const std::string& function) {
-        armed.points.push_back(FaultSwitch::Point{nth, function, false});
-    }
     // Fails the nth call of `function` and every later one.
     void armLasting(std::size_t nth, const std::string& function) {
         armed.points.push_back(FaultSwitch::Point{nth, function, true});
