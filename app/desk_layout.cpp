@@ -109,7 +109,6 @@ bool routinesMissed(const MonitorRoutines& routines, const DeskShape& shape) {
 
 MonitorRoutines findMonitorRoutines() {
     HMODULE user = userLibrary();
-    if (user == nullptr) return MonitorRoutines{nullptr, nullptr};
     MonitorRoutines found{routineIn<MonitorRoutines::Enumerate>(user, "EnumDisplayMonitors"),
                           routineIn<MonitorRoutines::Describe>(user, "GetMonitorInfoA")};
     // Either alone is no use.

@@ -64,7 +64,6 @@ void displayTurned(bool off) {
 
 void watchDisplayPower(HWND window) {
     HMODULE user = userLibrary();
-    if (user == nullptr) return;
     const RegisterRoutine registerFor =
         routineIn<RegisterRoutine>(user, "RegisterPowerSettingNotification");
     const UnregisterRoutine unregister =
