@@ -31,7 +31,6 @@ class GlowPass {
     // False: every view draws directly (the reference the reduced frame is
     // held to). True at the start.
     void setEnabled(bool on) { enabled = on; }
-    bool isEnabled() const { return enabled; }
 
     // Whether some of these views would reduce but the texture cannot hold
     // their regions (none made yet, or one too small).
