@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/standard_output.h"
 #include "render/scene.h"
 
 namespace {
@@ -33,13 +34,10 @@ int answerCommandLine(const char* program, bool ok, const std::string& error,
         std::fprintf(stderr, "%s: %s\n%s\n", program, error.c_str(), usage);
         return 2;  // a bad command line, as for every program here
     }
-    if (options.help) {
+    if (!options.help && !options.version) return -1;
+    if (options.help)
         std::printf("%s\n%s", usage, help);
-        return 0;
-    }
-    if (options.version) {
+    else
         std::fputs(versionLine(program).c_str(), stdout);
-        return 0;
-    }
-    return -1;
+    return finishStandardOutput(program) ? 0 : 1;
 }

@@ -23,7 +23,8 @@ std::vector<Option> commonOptions(CommonOptions& options, const char* drawing = 
 
 // What a host does with a command line it read: 2 with the error and the
 // usage on standard error when `ok` is false; 0 after the usage and `help`
-// (-help) or the version line (-version) on standard output; -1 to run.
+// (-help) or the version line (-version) on standard output, 1 when that
+// was lost (host/standard_output.h); -1 to run.
 int answerCommandLine(const char* program, bool ok, const std::string& error,
                       const CommonOptions& options, const char* usage, const char* help);
 

@@ -67,13 +67,6 @@ void restoreHandlers() {
     sigaction(SIGXFSZ, &previousFileSize, nullptr);
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string failure(const std::string& path, int error) {
     return "cannot write " + shownArgument(path) + ": " + std::strerror(error);
 }
@@ -89,6 +82,13 @@ void syncFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 ReplacingFile::Ownership::Ownership() : owner(geteuid()), group(getegid()) {
     const mode_t creationMask = umask(0);

@@ -56,6 +56,10 @@ class ReplacingFile {
     bool owning = false;  // the pending temporary file is this one's
 };
 
+// The folder the file at `path` lies in, where its replacement is made: "."
+// for a bare name.
+std::string folderOf(const std::string& path);
+
 // `path` replaced by `text`, or left as it was with `error` set.
 bool replaceFile(const std::string& path, const std::string& text, std::string& error,
                  const ReplacingFile::Ownership& ownership = ReplacingFile::Ownership());

@@ -86,12 +86,6 @@ Read readWhole(const std::string& path, bool noLink, std::string& text, struct s
     return result;
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A new ~/.xscreensaver is its home's owner's, as the daemon's settings
 // program would have made it: root adding for another user gives it away;
 // anyone else in a home not theirs is refused.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Every Linux program's command line by the same rules: one dash or two;
 # help prints the usage and ends with 0, and so does the version, as one
-# line of the program's name and the project's version; a bad command line
-# (two modes among it) ends with 2, prints nothing on standard output, and
-# says why on the first line of standard error, naming the bad argument
-# escaped. The hosts' help and manual pages name the same options and the
-# signals that end them.
+# line of the program's name and the project's version (1 when standard
+# output takes neither); a bad command line (two modes among it) ends with
+# 2, prints nothing on standard output, and says why on the first line of
+# standard error, naming the bad argument escaped. The hosts' help and
+# manual pages name the same options and the signals that end them.
 # Usage: command_lines.sh ORBIVANE ORBIVANE_WAYLAND ORBIVANE_SNAPSHOT ORBIVANE_CLOUD VERSION
 #        ORBIVANE_MAN_PAGE ORBIVANE_WAYLAND_MAN_PAGE
 set -u
@@ -44,6 +44,17 @@ for program in "$x11" "$wayland" "$snapshot" "$cloud"; do
     "$program" "$option" >out 2>err </dev/null || status=$?
     [ "$status" -eq 0 ] || fail "$name $option: exit $status"
     [ "$(cat out)" = "$name $version" ] && [ ! -s err ] || fail "$name $option: printed '$(cat out err)'"
+  done
+done
+
+# An answer that never reached standard output is no success.
+for program in "$x11" "$wayland" "$snapshot" "$cloud"; do
+  name=$(basename "$program")
+  for option in --help --version; do
+    status=0
+    "$program" "$option" >/dev/full 2>err </dev/null || status=$?
+    [ "$status" -eq 1 ] && [ "$(cat err)" = "$name: cannot write to standard output: No space left on device" ] ||
+      fail "$name $option >/dev/full: exit $status, said '$(cat err)'"
   done
 done
 

@@ -88,8 +88,6 @@ class Engine:
     """One browser with one page at a CSS viewport of width x height."""
 
     name = ""
-    # Console lines of the browser's own log that are problems.
-    PROBLEM = re.compile(r"error|warning|GL_INVALID|Content.Security", re.I)
 
     def __init__(self, width=1280, height=720, scale=1, webgl=True):
         self.width, self.height, self.scale, self.webgl = width, height, scale, webgl
@@ -118,7 +116,6 @@ class Engine:
     def screenshot(self, path):
         """The viewport as a PNG, in device pixels."""
         raise NotImplementedError
-
 
     def stop(self):
         raise NotImplementedError
@@ -428,7 +425,6 @@ class Firefox(Engine):
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
-
     def console_problems(self):
         # What it reports of the page ("JavaScript error: URL, line N: ...",
         # WebGL's and the policy's warnings among them); the page's own
@@ -498,7 +494,6 @@ class WebKit(Engine):
     def screenshot(self, path):
         with open(path, "wb") as f:
             f.write(self.driver.get_screenshot_as_png())
-
 
     def console_problems(self):
         # MiniBrowser writes the page's console as "CONSOLE <source> <level> ...".

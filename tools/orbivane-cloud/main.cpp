@@ -6,7 +6,7 @@
 #include "cloud/particle_cloud.h"
 #include "core/random.h"
 #include "host/option_reader.h"
-#include "tools/common/standard_output.h"
+#include "host/standard_output.h"
 #include "tools/orbivane-cloud/cloud_arguments.h"
 
 int main(int argc, char** argv) {

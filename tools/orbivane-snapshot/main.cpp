@@ -8,11 +8,11 @@
 #include <string>
 
 #include "host/option_reader.h"
+#include "host/standard_output.h"
 #include "offscreen/context.h"
 #include "render/scene.h"
 #include "render/scene_input.h"
 #include "render/scene_replay.h"
-#include "tools/common/standard_output.h"
 #include "tools/orbivane-snapshot/png_file.h"
 #include "tools/orbivane-snapshot/snapshot_arguments.h"
 
